@@ -1,0 +1,12 @@
+#include "layoutplanner/Unit1.h"
+
+#include "platform/application.h"
+
+int main(int argc, char** argv) {
+  platform::GuardedApplication app(argc, argv);
+  platform::Application().SetTitle(QStringLiteral("LayoutPlanner"));
+  auto* form1 = new layoutplanner::TForm1();
+  platform::Application().AddForm(form1);
+  form1->show();
+  return app.exec();
+}

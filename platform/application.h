@@ -1,0 +1,67 @@
+#pragma once
+// The application object: title, the forms created at start-up (the
+// components the application owns), and the guard that applies a program's
+// policy to errors that reach the event loop.
+#include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <exception>
+#include <functional>
+
+namespace platform {
+
+class TForm;
+
+class TApplication {
+ public:
+  static TApplication& Instance();
+
+  QString Title() const { return title_; }
+  void SetTitle(const QString& t);
+
+  // Registers a form created at start-up (in creation order); the first one is the main form.
+  void AddForm(TForm* form);
+  void RemoveForm(TForm* form);
+  QList<TForm*> Forms() const;
+  TForm* MainForm() const;
+  TForm* FindForm(const QString& name) const;  // case-insensitive
+  void Clear();                                // tests: forget every form
+
+  // The program's policy for errors that reach the application object.
+  using ErrorPolicy = std::function<void(const QString& message)>;
+  void SetErrorPolicy(ErrorPolicy p) { policy_ = std::move(p); }
+  void HandleException(const QString& message);
+
+ private:
+  QString title_;
+  QList<QPointer<TForm>> forms_;
+  ErrorPolicy policy_;
+};
+
+inline TApplication& Application() { return TApplication::Instance(); }
+
+// QApplication whose notify() catches what a handler let escape and hands it
+// to the application object's policy instead of ending the program.
+class GuardedApplication : public QApplication {
+ public:
+  GuardedApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Text of the error in flight (std::exception's what(), or a fixed text).
+QString CurrentExceptionMessage();
+
+// Errors of our own carry their message as a QString.
+class Error : public std::exception {
+ public:
+  explicit Error(QString msg) : msg_(std::move(msg)), utf8_(msg_.toUtf8()) {}
+  const char* what() const noexcept override { return utf8_.constData(); }
+  const QString& Message() const { return msg_; }
+
+ private:
+  QString msg_;
+  QByteArray utf8_;
+};
+
+}  // namespace platform

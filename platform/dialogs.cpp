@@ -1,0 +1,175 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+
+struct ButtonMap {
+  MsgButton bit;
+  QMessageBox::StandardButton qt;
+  int result;
+};
+constexpr ButtonMap kButtons[] = {
+    {mbYes, QMessageBox::Yes, mrYes},       {mbNo, QMessageBox::No, mrNo},
+    {mbOK, QMessageBox::Ok, mrOk},          {mbCancel, QMessageBox::Cancel, mrCancel},
+    {mbAbort, QMessageBox::Abort, mrAbort}, {mbRetry, QMessageBox::Retry, mrRetry},
+    {mbIgnore, QMessageBox::Ignore, mrIgnore},
+};
+
+class QtDialogs : public DialogService {
+ public:
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgType type,
+                 unsigned buttons, unsigned defaultButton) override {
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setText(text);
+    box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
+    switch (type) {
+      case MsgType::Warning: box.setIcon(QMessageBox::Warning); break;
+      case MsgType::Error: box.setIcon(QMessageBox::Critical); break;
+      case MsgType::Information: box.setIcon(QMessageBox::Information); break;
+      case MsgType::Confirmation: box.setIcon(QMessageBox::Question); break;
+      case MsgType::Custom: break;
+    }
+    if (buttons == 0) buttons = mbOK;
+    QMessageBox::StandardButtons sb;
+    for (const auto& b : kButtons)
+      if (buttons & b.bit) sb |= b.qt;
+    box.setStandardButtons(sb);
+    for (const auto& b : kButtons)
+      if (defaultButton == b.bit && (buttons & b.bit)) box.setDefaultButton(b.qt);
+    const int r = box.exec();
+    for (const auto& b : kButtons)
+      if (r == b.qt) return b.result;
+    return (buttons & mbCancel) ? mrCancel : mrNone;
+  }
+  bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value) override {
+    bool ok = false;
+    QString v = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok) value = v;
+    return ok;
+  }
+  QStringList OpenFiles(QWidget* parent, const FileDialogRequest& req) override {
+    const QString start = req.fileName.isEmpty() ? req.initialDir : req.initialDir + req.fileName;
+    if (req.multiSelect) return QFileDialog::getOpenFileNames(parent, req.title, start, req.filter);
+    QString f = QFileDialog::getOpenFileName(parent, req.title, start, req.filter);
+    return f.isEmpty() ? QStringList() : QStringList{f};
+  }
+  QString SaveFile(QWidget* parent, const FileDialogRequest& req) override {
+    QFileDialog d(parent, req.title, req.initialDir, req.filter);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    if (!req.defaultExt.isEmpty()) d.setDefaultSuffix(req.defaultExt);
+    if (!req.fileName.isEmpty()) d.selectFile(req.fileName);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().first();
+  }
+  QString SelectFolder(QWidget* parent, const QString& title, const QString& initialDir) override {
+    return QFileDialog::getExistingDirectory(parent, title, initialDir);
+  }
+  void Beep() override { QApplication::beep(); }
+  bool OpenUrl(const QUrl& url) override {
+    if (!IsSafeUrl(url)) return false;
+    return QDesktopServices::openUrl(url);
+  }
+  bool StartProcess(const QString& program, const QStringList& args, const QString& workDir) override {
+    return QProcess::startDetached(program, args, workDir);
+  }
+};
+
+std::unique_ptr<DialogService>& Current() {
+  static std::unique_ptr<DialogService> s = std::make_unique<QtDialogs>();
+  return s;
+}
+
+}  // namespace
+
+DialogService& Dialogs() { return *Current(); }
+
+std::unique_ptr<DialogService> SetDialogService(std::unique_ptr<DialogService> s) {
+  auto old = std::move(Current());
+  Current() = s ? std::move(s) : std::make_unique<QtDialogs>();
+  return old;
+}
+
+void ShowMessage(const QString& text) {
+  Dialogs().MessageBox(nullptr, text, QApplication::applicationName(), MsgType::Custom, mbOK, mbOK);
+}
+
+int MessageDlg(const QString& text, MsgType type, unsigned buttons, unsigned defaultButton) {
+  return Dialogs().MessageBox(nullptr, text, QString(), type, buttons, defaultButton);
+}
+
+bool IsSafeUrl(const QUrl& url) {
+  const QString s = url.scheme().toLower();
+  return url.isValid() && (s == u"http" || s == u"https" || s == u"mailto");
+}
+
+// ---- scripted service ----
+
+void ScriptedDialogs::Record(const Call& c) {
+  calls << c;
+  if (onCall) onCall(c);
+}
+
+int ScriptedDialogs::MessageBox(QWidget*, const QString& text, const QString& caption, MsgType,
+                                unsigned buttons, unsigned defaultButton) {
+  Record({QStringLiteral("message"), text, caption, buttons, defaultButton, {}});
+  if (!messageAnswers.isEmpty()) return messageAnswers.takeFirst();
+  if (buttons == 0 || (buttons & mbOK)) return mrOk;
+  if (buttons & mbCancel) return mrCancel;
+  if (buttons & mbNo) return mrNo;
+  return mrNone;
+}
+
+bool ScriptedDialogs::InputQuery(QWidget*, const QString& caption, const QString& prompt, QString& value) {
+  Record({QStringLiteral("input"), prompt, caption, 0, 0, {value}});
+  if (inputAnswers.isEmpty()) return false;
+  auto a = inputAnswers.takeFirst();
+  if (a.first) value = a.second;
+  return a.first;
+}
+
+QStringList ScriptedDialogs::OpenFiles(QWidget*, const FileDialogRequest& req) {
+  Record({QStringLiteral("open"), req.title, req.initialDir, 0, 0, {req.filter, req.fileName}});
+  return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::SaveFile(QWidget*, const FileDialogRequest& req) {
+  Record({QStringLiteral("save"), req.title, req.initialDir, 0, 0, {req.filter, req.fileName}});
+  return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::SelectFolder(QWidget*, const QString& title, const QString& initialDir) {
+  Record({QStringLiteral("folder"), title, initialDir, 0, 0, {}});
+  return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
+}
+
+void ScriptedDialogs::Beep() { Record({QStringLiteral("beep"), {}, {}, 0, 0, {}}); }
+
+bool ScriptedDialogs::OpenUrl(const QUrl& url) {
+  Record({QStringLiteral("url"), url.toString(), {}, 0, 0, {}});
+  return IsSafeUrl(url);
+}
+
+bool ScriptedDialogs::StartProcess(const QString& program, const QStringList& args, const QString& workDir) {
+  Record({QStringLiteral("process"), program, workDir, 0, 0, args});
+  return processResult;
+}
+
+int ScriptedDialogs::Count(const QString& kind) const { return Of(kind).size(); }
+
+QList<ScriptedDialogs::Call> ScriptedDialogs::Of(const QString& kind) const {
+  QList<Call> r;
+  for (const auto& c : calls)
+    if (c.kind == kind) r << c;
+  return r;
+}
+
+}  // namespace platform

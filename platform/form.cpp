@@ -1,0 +1,138 @@
+#include "platform/form.h"
+
+#include "platform/dialogs.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+
+namespace platform {
+
+namespace {
+void Collect(QObject* node, QObject* root, QList<QObject*>& out) {
+  for (QObject* child : node->children()) {
+    if (!child->objectName().isEmpty()) out << child;
+    if (qobject_cast<TFrame*>(child) || qobject_cast<TForm*>(child)) continue;
+    Collect(child, root, out);
+  }
+}
+QString StripNamespace(const char* cls) {
+  QString s = QString::fromLatin1(cls);
+  const qsizetype i = s.lastIndexOf(QStringLiteral("::"));
+  return i < 0 ? s : s.mid(i + 2);
+}
+QObject* FindIn(const QList<QObject*>& list, const QString& name) {
+  for (QObject* o : list)
+    if (o->objectName().compare(name, Qt::CaseInsensitive) == 0) return o;
+  return nullptr;
+}
+}  // namespace
+
+QList<QObject*> CollectComponents(QObject* root) {
+  QList<QObject*> out;
+  Collect(root, root, out);
+  return out;
+}
+
+TFrame::TFrame(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
+
+QString TFrame::ClassName() const { return StripNamespace(metaObject()->className()); }
+
+QList<QObject*> TFrame::Components() const { return CollectComponents(const_cast<TFrame*>(this)); }
+
+QObject* TFrame::FindComponent(const QString& name) const { return FindIn(Components(), name); }
+
+TForm::TForm(const QString& name, int tag, QWidget* parent) : QWidget(parent, Qt::Window), tag_(tag) {
+  setObjectName(name);
+}
+
+TForm::~TForm() = default;
+
+QString TForm::ClassName() const { return StripNamespace(metaObject()->className()); }
+
+const QList<QObject*>& TForm::Components() {
+  if (!componentsBuilt_) RebuildComponents();
+  return components_;
+}
+
+void TForm::RebuildComponents() {
+  components_ = CollectComponents(this);
+  componentsBuilt_ = true;
+}
+
+QObject* TForm::FindComponent(const QString& name) { return FindIn(Components(), name); }
+
+QList<TFrame*> TForm::Frames() {
+  QList<TFrame*> r;
+  for (QObject* o : Components())
+    if (auto f = qobject_cast<TFrame*>(o)) r << f;
+  return r;
+}
+
+int TForm::ShowModal() {
+  modalResult_ = mrNone;
+  setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  loop_ = &loop;
+  show();
+  raise();
+  activateWindow();
+  if (modalResult_ == mrNone && isVisible()) loop.exec(QEventLoop::DialogExec);
+  loop_ = nullptr;
+  hide();
+  setWindowModality(Qt::NonModal);
+  if (modalResult_ == mrNone) modalResult_ = mrCancel;
+  return modalResult_;
+}
+
+void TForm::SetModalResult(int r) {
+  modalResult_ = r;
+  if (r != mrNone && loop_) {
+    if (!Close()) modalResult_ = mrNone;
+  }
+}
+
+bool TForm::Close() { return close(); }
+
+void TForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!e->spontaneous()) FormShow();
+}
+
+void TForm::closeEvent(QCloseEvent* e) {
+  bool canClose = true;
+  FormCloseQuery(canClose);
+  if (!canClose) {
+    e->ignore();
+    return;
+  }
+  FormClose();
+  e->accept();
+  if (loop_) {
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    loop_->exit(modalResult_);
+  }
+}
+
+void TForm::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange) {
+    const bool active = isActiveWindow();
+    if (active && !wasActive_) {
+      FormActivate();
+      Q_EMIT activated();
+    }
+    wasActive_ = active;
+  }
+}
+
+void TForm::keyPressEvent(QKeyEvent* e) {
+  // Escape closes a modal form as Cancel, as dialog forms do.
+  if (loop_ && e->key() == Qt::Key_Escape) {
+    SetModalResult(mrCancel);
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+// The common base of every form and frame: name, Tag, the owned-component
+// registry and the window events mapped onto Qt's.
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QEventLoop;
+
+namespace platform {
+
+class TFrame : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFrame(const QString& name, QWidget* parent = nullptr);
+  // The class name the language file's frame sections use, without namespace.
+  QString ClassName() const;
+  // Named objects below this frame, not descending into nested frames.
+  QList<QObject*> Components() const;
+  QObject* FindComponent(const QString& name) const;
+};
+
+class TForm : public QWidget {
+  Q_OBJECT
+ public:
+  TForm(const QString& name, int tag, QWidget* parent = nullptr);
+  ~TForm() override;
+
+  QString Name() const { return objectName(); }
+  int Tag() const { return tag_; }
+  void SetTag(int tag) { tag_ = tag; }
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& c) { setWindowTitle(c); }
+  QString ClassName() const;
+
+  // Named objects owned by the form (widgets, actions, menus, models...),
+  // in construction order; frames are listed but not entered. Built once on
+  // first use after construction; RebuildComponents() after adding more.
+  const QList<QObject*>& Components();
+  void RebuildComponents();
+  QObject* FindComponent(const QString& name);  // case-insensitive
+  QList<TFrame*> Frames();
+
+  // Shows the form modally and returns its ModalResult (platform::ModalResult).
+  int ShowModal();
+  bool IsShownModal() const { return loop_ != nullptr; }
+  int ModalResult() const { return modalResult_; }
+  // Setting a non-zero result while shown modally closes the form (after its close query).
+  void SetModalResult(int r);
+  // Asks the form to close (close query, then close handler).
+  bool Close();
+
+ Q_SIGNALS:
+  void activated();
+
+ protected:
+  // The VCL events: create is the end of the subclass constructor.
+  virtual void FormShow() {}
+  virtual void FormActivate() {}
+  virtual void FormCloseQuery(bool& canClose) { (void)canClose; }
+  virtual void FormClose() {}
+
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ public:
+  // Called directly by tests and by the event mapping.
+  void DoShow() { FormShow(); }
+  void DoActivate() { FormActivate(); }
+
+ private:
+  int tag_ = 0;
+  int modalResult_ = 0;
+  QEventLoop* loop_ = nullptr;
+  QList<QObject*> components_;
+  bool componentsBuilt_ = false;
+  bool wasActive_ = false;
+};
+
+// Collects the named objects below `root` in creation order, without
+// entering frames other than `root` itself.
+QList<QObject*> CollectComponents(QObject* root);
+
+}  // namespace platform
