@@ -1,0 +1,51 @@
+#pragma once
+// Helpers that keep the 1-based order column KOLEJ of an open dataset
+// (ordered by KOLEJ, with integer fields ID and KOLEJ) and reopen it on a row,
+// plus a small layout helper. The dataset's AfterScroll callback is detached
+// while they work and put back on every path, errors included, without
+// being called.
+#include <functional>
+
+#include "platform/fbdb.h"
+
+class QWidget;
+
+namespace common {
+
+// How the ordering helpers commit (with commit-retaining): the program
+// installs its own (OfferDesk's CommitWork). Without one they commit the
+// dataset's transaction with CommitRetaining.
+using CommitCallback = std::function<void()>;
+void SetCommitWork(CommitCallback fn);
+CommitCallback GetCommitWork();
+
+// Swaps the current row's KOLEJ with its neighbour's (delta +1 or -1),
+// commits once and reopens on the moved row.
+void MoveRecordBy(platform::DataSet& ds, int delta);
+// Gives every row its position as KOLEJ (committing after each changed row)
+// and returns to the row that was current.
+void RenumberKolej(platform::DataSet& ds);
+// Closes and reopens the dataset and moves to the row with that ID (0: the
+// current row's).
+void ReopenAndLocate(platform::DataSet& ds, int id);
+
+// Left and right margins of the control's layout become
+// (parent's width - width) / 2, truncated toward zero.
+void CenterHorizontally(QWidget* control, int width);
+
+// Detaches a dataset's AfterScroll callback for its lifetime.
+class ScrollHandlerGuard {
+ public:
+  explicit ScrollHandlerGuard(platform::DataSet& ds) : ds_(ds), saved_(ds.GetAfterScroll()) {
+    ds_.SetAfterScroll({});
+  }
+  ~ScrollHandlerGuard() { ds_.SetAfterScroll(saved_); }
+  ScrollHandlerGuard(const ScrollHandlerGuard&) = delete;
+  ScrollHandlerGuard& operator=(const ScrollHandlerGuard&) = delete;
+
+ private:
+  platform::DataSet& ds_;
+  platform::DataSet::Event saved_;
+};
+
+}  // namespace common
