@@ -1,13 +1,156 @@
 #pragma once
+// The main window: owner of the program-wide resources (folders, settings,
+// the database connection and its transaction, the error log, the image
+// lists, the translator binding) that every other form reaches through Form1.
+#include <QString>
+#include <memory>
+
+#include "offerdesk/actionrules.h"
+#include "offerdesk/errorlog.h"
+#include "platform/fbdb.h"
 #include "platform/form.h"
+#include "platform/translator.h"
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QTableView;
+class QToolBar;
+class QToolButton;
+
+namespace platform {
+class TCaptionPanel;
+class TImageList;
+class TStatusBar;
+}  // namespace platform
 
 namespace offerdesk {
 
-// The main window; the catalogue fills it.
+// Gives the program file's four-number version.
+class TExeInfo : public QObject {
+  Q_OBJECT
+ public:
+  explicit TExeInfo(const QString& name, QObject* parent = nullptr);
+  QString FileVersion() const;
+};
+
+class TApplicationEvents;
+
 class TForm1 : public platform::TForm {
   Q_OBJECT
  public:
-  TForm1();
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;  // the destroy handler
+
+  // --- toolbar --------------------------------------------------------------
+  QToolBar* ToolBar1 = nullptr;
+  QMenu* popupBazaDanych = nullptr;
+  QObject* ActionList1 = nullptr;
+  QAction* aDatabase = nullptr;
+  QAction* aMaterials = nullptr;
+  QAction* aParameters = nullptr;
+  QAction* aCustomerData = nullptr;
+  QAction* aInterface = nullptr;
+  QAction* aInstaller = nullptr;
+  QAction* aTranslator = nullptr;  // hidden, Ctrl+Shift+Alt+F9
+
+  // --- catalogue ------------------------------------------------------------
+  platform::TCaptionPanel* AdvPanel1 = nullptr;
+  QSplitter* AdvSplitter1 = nullptr;
+  platform::TCaptionPanel* AdvPanel2 = nullptr;
+  QTableView* DBAdvGrid1 = nullptr;  // categories
+  QTableView* DBAdvGrid2 = nullptr;  // album templates
+  QObject* ActionList2 = nullptr;
+  QAction *aDBExport = nullptr, *aDBImport = nullptr, *aDBSelect = nullptr;
+  QAction *aCategAdd = nullptr, *aCategDelete = nullptr, *aCategEdit = nullptr, *aCategUp = nullptr,
+          *aCategDown = nullptr, *aCategExport = nullptr, *aCategImport = nullptr;
+  QAction *aAlbumAdd = nullptr, *aAlbumClone = nullptr, *aAlbumDelete = nullptr, *aAlbumEdit = nullptr,
+          *aAlbumUp = nullptr, *aAlbumDown = nullptr, *aAlbumExport = nullptr, *aAlbumImport = nullptr;
+
+  platform::TStatusBar* StatusBar1 = nullptr;
+
+  // --- data -----------------------------------------------------------------
+  // The program's one connection and one transaction; every dataset of every
+  // form sits on them.
+  platform::Database* IBDatabase1 = nullptr;
+  platform::Transaction* IBTransaction1 = nullptr;
+
+  // --- shared resources -------------------------------------------------------
+  platform::TImageList* ImageList16 = nullptr;
+  platform::TImageList* ImageList16NA = nullptr;
+  platform::TImageList* ImageList32 = nullptr;
+  platform::TImageList* ImageList32NA = nullptr;
+  TExeInfo* ExeInfo1 = nullptr;
+  TApplicationEvents* ApplicationEvents1 = nullptr;
+
+  // --- state ------------------------------------------------------------------
+  QString CompanyIdent;  // the lab symbol ("firma"/"kident"), read at every connection
+  QString ProgramDir;
+  QString DocumentsDir;
+  QString DataFolder;  // start: the data folder; then "DataDir"; then a selected database's folder
+  QString DatabasePath;
+  QString BackupFolder;
+  QString ExportFolder;
+  QString PaletteDir;  // DataFolder as computed at start + "Palettes/"
+  QString InnoSetupPath;
+  QString InstallScriptPath;
+  bool FirstActivation = false;
+  TErrorLog LogStream;
+  platform::TranslatorBinding TranslatorLib;
+
+  // --- operations ---------------------------------------------------------------
+  void InitFolders();
+  void ReadSettings();
+  void WriteSettings();
+  void LoadAppIcon();
+  void UpdateActions();
+  void TranslatorMessage(const QString& text);
+
+  // Writes an entry into the log; `show` also puts it in a message box.
+  void LogError(const QString& tag, const QString& message, bool show = false);
+  void ConnectDatabase();
+  void CommitWork();
+  void RollbackWork();
+
+  // Action handlers.
+  void aDatabaseExecute();
+  void aMaterialsExecute();
+  void aParametersExecute();
+  void aCustomerDataExecute();
+  void aInterfaceExecute();
+  void aInstallerExecute();
+  void aTranslatorExecute();
+  void aDBExportExecute();
+  void aDBImportExecute();
+  void aDBSelectExecute();
+
+  // A catalogue grid took the focus.
+  void DBAdvGridX_OnEnter(QTableView* grid);
+
+  // The state UpdateActions decides from.
+  ActionInputs CurrentActionInputs() const;
+
+ protected:
+  void FormShow() override;
+  void FormActivate() override;
+  void FormCloseQuery(bool& canClose) override;
+  void FormClose() override;
+
+ private:
+  void FormCreate();
+  void FormDestroy();
+  void BuildImageLists();
+  void BuildActions();
+  void BuildToolbar();
+  void BuildCatalogue();
+  QString Title() const;
+  QString SettingsFileName() const;
+  // The current row of a catalogue list; the lists fill in id, pos and count.
+  ListPosition CategoryPosition() const;
+  ListPosition AlbumPosition() const;
+
+  std::unique_ptr<platform::Database> db_;
+  std::unique_ptr<platform::Transaction> tr_;
 };
 
 extern TForm1* Form1;

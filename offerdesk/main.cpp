@@ -1,12 +1,20 @@
 #include "offerdesk/Unit1.h"
-
+#include "offerdesk/startup.h"
 #include "platform/application.h"
+#include "platform/dialogs.h"
 
 int main(int argc, char** argv) {
   platform::GuardedApplication app(argc, argv);
   platform::Application().SetTitle(QStringLiteral("OfferDesk"));
-  auto* form1 = new offerdesk::TForm1();
-  platform::Application().AddForm(form1);
-  form1->show();
-  return app.exec();
+  offerdesk::CreateForms();
+  offerdesk::Form1->show();
+  int rc = 0;
+  try {
+    rc = app.exec();
+  } catch (...) {
+    platform::Dialogs().MessageBox(nullptr, platform::CurrentExceptionMessage(), platform::Application().Title(),
+                                   platform::MsgType::Error, platform::mbOK, platform::mbOK);
+  }
+  offerdesk::DestroyForms();
+  return rc;
 }

@@ -1,0 +1,64 @@
+#include "offerdesk/startup.h"
+
+#include "common/Unit_color.h"
+#include "common/Unit_funpublic.h"
+#include "offerdesk/Unit1.h"
+#include "offerdesk/Unit_editalbum.h"
+#include "offerdesk/Unit_editcategory.h"
+#include "offerdesk/Unit_edithtmltext.h"
+#include "offerdesk/Unit_installer.h"
+#include "offerdesk/Unit_interface.h"
+#include "offerdesk/Unit_interface2.h"
+#include "offerdesk/Unit_materials.h"
+#include "offerdesk/Unit_materialsedit.h"
+#include "offerdesk/Unit_parameters.h"
+#include "offerdesk/Unit_standarddata.h"
+#include "platform/application.h"
+
+#include <QList>
+#include <QPointer>
+
+namespace offerdesk {
+
+namespace {
+QList<QPointer<platform::TForm>>& Created() {
+  static QList<QPointer<platform::TForm>> forms;
+  return forms;
+}
+
+template <typename F>
+F* Add(F* form) {
+  platform::Application().AddForm(form);
+  Created() << form;
+  return form;
+}
+}  // namespace
+
+void CreateForms() {
+  platform::Application().SetTitle(QStringLiteral("OfferDesk"));
+  Form1 = Add(new TForm1());
+  Form_EditCategory = Add(new TForm_EditCategory());
+  Form_EditAlbum = Add(new TForm_EditAlbum());
+  Form_Materials = Add(new TForm_Materials());
+  Form_MaterialsEdit = Add(new TForm_MaterialsEdit());
+  Form_Parameters = Add(new TForm_Parameters());
+  Form_StandardData = Add(new TForm_StandardData());
+  common::Form_Color = Add(new common::TForm_Color(8000));
+  common::FunPublic = Add(new common::TFunPublic(QStringLiteral("Funkcje publiczne")));
+  Form_Interface = Add(new TForm_Interface());
+  Form_Interface2 = Add(new TForm_Interface2());
+  Form_Installer = Add(new TForm_Installer());
+  Form_EditHtmlText = Add(new TForm_EditHtmlText());
+}
+
+void DestroyForms() {
+  auto& forms = Created();
+  while (!forms.isEmpty()) {
+    QPointer<platform::TForm> f = forms.takeLast();
+    if (!f) continue;
+    platform::Application().RemoveForm(f);
+    delete f.data();
+  }
+}
+
+}  // namespace offerdesk
