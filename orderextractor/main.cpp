@@ -1,12 +1,18 @@
 #include "orderextractor/Unit1.h"
-
+#include "orderextractor/startup.h"
 #include "platform/application.h"
 
 int main(int argc, char** argv) {
   platform::GuardedApplication app(argc, argv);
-  platform::Application().SetTitle(QStringLiteral("Order Extractor"));
-  auto* form1 = new orderextractor::TForm1();
-  platform::Application().AddForm(form1);
-  form1->show();
-  return app.exec();
+  try {
+    orderextractor::InitApplication();
+    orderextractor::CreateForms();
+    orderextractor::Form1->show();
+  } catch (...) {
+    platform::Application().HandleException(platform::CurrentExceptionMessage());
+    return 1;
+  }
+  const int rc = app.exec();
+  orderextractor::DestroyForms();
+  return rc;
 }

@@ -1,0 +1,31 @@
+#pragma once
+// The progress window of a depack run: the current file's bar, the files
+// done, and the Stop button.
+#include "platform/form.h"
+
+class QProgressBar;
+class QPushButton;
+
+namespace orderextractor {
+
+class TForm_Progress : public platform::TForm {
+  Q_OBJECT
+ public:
+  explicit TForm_Progress(QWidget* parent = nullptr);
+
+  QProgressBar* AdvProgressBar1 = nullptr;  // the current file
+  QProgressBar* AdvProgressBar2 = nullptr;  // files done
+  QPushButton* btnStop = nullptr;
+
+  void ProgressStart(int fileCount);
+  void ProgressUpdate(int position, int maximum);
+  void ProgressNextFile();
+  void btnStopClick();
+
+ protected:
+  void FormShow() override;
+};
+
+extern TForm_Progress* Form_Progress;
+
+}  // namespace orderextractor

@@ -1,0 +1,44 @@
+#include "orderextractor/startup.h"
+
+#include <QImageReader>
+
+#include "common/Unit_funpublic.h"
+#include "orderextractor/Unit1.h"
+#include "orderextractor/Unit_depack.h"
+#include "orderextractor/Unit_options.h"
+#include "orderextractor/Unit_progress.h"
+#include "platform/application.h"
+
+namespace orderextractor {
+
+void InitApplication() {
+  platform::Application().SetTitle(QStringLiteral("Order Extractor"));
+  // A two-page A3 spread at 300 dpi (7016 x 4961) and larger must decode.
+  if (QImageReader::allocationLimit() < 1024) QImageReader::setAllocationLimit(1024);
+  RegisterOptionsProperties();
+}
+
+void CreateForms() {
+  auto& app = platform::Application();
+  app.AddForm(new TForm1());
+  app.AddForm(new TForm_Progress());
+  app.AddForm(new TForm_Depack());
+  app.AddForm(new TForm_Options());
+  app.AddForm(new common::TFunPublic(QStringLiteral("FunPublic")));
+}
+
+void DestroyForms() {
+  delete common::FunPublic;
+  common::FunPublic = nullptr;
+  delete Form_Options;
+  Form_Options = nullptr;
+  delete Form_Depack;
+  Form_Depack = nullptr;
+  delete Form_Progress;
+  Form_Progress = nullptr;
+  delete Form1;
+  Form1 = nullptr;
+  platform::Application().Clear();
+}
+
+}  // namespace orderextractor
