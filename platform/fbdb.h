@@ -298,22 +298,30 @@ class DataSet : public QObject {
   void CurrentRowChanged(int row);
   void StateChanged();
 
- protected:
-  struct Row;
-  struct Statement;
-  friend class Field;
-
  private:
+  friend class Field;
+  friend class Transaction;
+  enum class StatementKind { Insert, Modify, Delete, Refresh };
   void CheckActive() const;
   void CheckEditing(const char* what) const;
-  void SetCurrent(int row, bool scrolled);
+  void SetCurrent(int row, bool bof, bool eof);
+  void DoAfterScroll();
   void NewRecord(int at);
   void ApplyGenerator();
-  void EnsureUpdateSql();
   void Detach();
   QVariant GetCell(int column) const;
   void SetCell(int column, const QVariant& v);
+  QVariant Normalize(const Field& f, const QVariant& v) const;
+  QString UpdateTable();
+  QString DefaultStatement(StatementKind kind);
+  QString StatementText(StatementKind kind);
+  std::vector<QVariant> RowParams(const QStringList& names, const std::vector<QVariant>& now,
+                                  const std::vector<QVariant>& old) const;
 
+ protected:
+  QVariant ParamValue(const QString& name) const;
+
+ private:
   Transaction* tr_ = nullptr;
   QString selectSql_, insertSql_, modifySql_, deleteSql_, refreshSql_;
   QString genName_, genField_;
@@ -321,6 +329,7 @@ class DataSet : public QObject {
   int genIncrement_ = 1;
   std::vector<std::unique_ptr<Param>> params_;
   std::vector<std::unique_ptr<Field>> fields_;
+  std::vector<std::unique_ptr<Field>> retired_;  // fields no longer selected, kept for old references
   std::vector<std::vector<QVariant>> rows_;   // values as fetched or posted
   std::vector<QVariant> editBuffer_;          // the row being edited or inserted
   DataSetState state_ = DataSetState::Inactive;
@@ -355,7 +364,7 @@ QString ConvertNamedParams(const QString& sql, QStringList* names);
 // Creating a database and running a schema script.
 // CREATE DATABASE with the login, page size and default character set.
 void CreateDatabase(const QString& path, const DatabaseLogin& login, int pageSize = 8192,
-                    const QString& charset = QStringLiteral("UNICODE_FSS"));
+                    const QString& charset = QStringLiteral("UTF8"));
 // Splits a script into statements: ";" ends a statement outside strings and
 // comments; "SET TERM x ;" changes the terminator (for trigger bodies).
 QStringList SplitScript(const QString& script);
