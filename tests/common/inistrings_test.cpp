@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/IniStrings.h"
 
 using common::TIniStrings;
