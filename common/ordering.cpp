@@ -1,3 +1,4 @@
+// Order column helpers on an open dataset and a small layout helper.
 #include "common/ordering.h"
 
 #include <QWidget>
@@ -5,17 +6,79 @@
 namespace common {
 
 namespace {
+
 CommitCallback& CommitSlot() {
   static CommitCallback fn;
   return fn;
 }
+
+void Commit(platform::DataSet& ds) {
+  if (const CommitCallback& fn = CommitSlot()) {
+    fn();
+    return;
+  }
+  if (platform::Transaction* tr = ds.GetTransaction()) tr->CommitRetaining();
+}
+
+int CurrentId(platform::DataSet& ds) {
+  platform::Field* id = ds.FindField(QStringLiteral("ID"));
+  return id ? id->AsInteger() : 0;
+}
+
 }  // namespace
 
 void SetCommitWork(CommitCallback fn) { CommitSlot() = std::move(fn); }
 CommitCallback GetCommitWork() { return CommitSlot(); }
-void MoveRecordBy(platform::DataSet&, int) {}
-void RenumberKolej(platform::DataSet&) {}
-void ReopenAndLocate(platform::DataSet&, int) {}
-void CenterHorizontally(QWidget*, int) {}
+
+void MoveRecordBy(platform::DataSet& ds, int delta) {
+  ScrollHandlerGuard guard(ds);
+  // An empty list has no row to move (editing it would make a new row).
+  if (ds.IsEmpty()) return;
+  const int id = CurrentId(ds);
+  platform::Field& kolej = ds.FieldByName(QStringLiteral("KOLEJ"));
+  ds.Edit();
+  kolej.SetInteger(kolej.AsInteger() + delta);
+  ds.Post();
+  ds.MoveBy(delta);
+  ds.Edit();
+  kolej.SetInteger(kolej.AsInteger() - delta);
+  ds.Post();
+  Commit(ds);
+  ReopenAndLocate(ds, id);
+}
+
+void RenumberKolej(platform::DataSet& ds) {
+  ScrollHandlerGuard guard(ds);
+  const int id = CurrentId(ds);
+  platform::Field& kolej = ds.FieldByName(QStringLiteral("KOLEJ"));
+  ds.First();
+  for (int position = 1; !ds.Eof(); ++position) {
+    if (kolej.IsNull() || kolej.AsInteger() != position) {
+      ds.Edit();
+      kolej.SetInteger(position);
+      ds.Post();
+      Commit(ds);
+    }
+    ds.Next();
+  }
+  ds.Locate(QStringLiteral("ID"), id);
+}
+
+void ReopenAndLocate(platform::DataSet& ds, int id) {
+  ScrollHandlerGuard guard(ds);
+  if (id == 0) id = CurrentId(ds);
+  ds.Close();
+  ds.Open();
+  if (id != 0) ds.Locate(QStringLiteral("ID"), id);
+}
+
+void CenterHorizontally(QWidget* control, int width) {
+  if (!control || !control->parentWidget()) return;
+  // Truncated toward zero as integer division does; a parent narrower than
+  // the width leaves no margin rather than a negative one.
+  const int margin = std::max(0, (control->parentWidget()->width() - width) / 2);
+  const QMargins m = control->contentsMargins();
+  control->setContentsMargins(margin, m.top(), margin, m.bottom());
+}
 
 }  // namespace common

@@ -48,6 +48,7 @@ class DataSetModel : public QAbstractTableModel {
 };
 
 // Keeps a view's current row and the dataset's current row in step both ways.
+// Call after the view got the model (it uses the view's selection model).
 void SyncCurrentRow(QAbstractItemView* view, DataSetModel* model);
 
 }  // namespace platform
