@@ -72,7 +72,7 @@ class Service {
   // of the service arrives in the status of the query that meets it.
   void ReadOutput(const ServiceOutput& output) {
     char item = isc_info_svc_line;
-    std::vector<char> buf(65536);
+    std::vector<char> buf(32768);
     for (;;) {
       ISC_STATUS_ARRAY st;
       if (isc_service_query(st, &handle_, nullptr, 0, nullptr, 1, &item, static_cast<unsigned short>(buf.size()),

@@ -1,0 +1,171 @@
+// The order-column helpers on a real catalogue database.
+#include <gtest/gtest.h>
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "common/ordering.h"
+#include "platform/fbdb.h"
+#include "support/testdb.h"
+
+using platform::DataSet;
+
+namespace {
+
+class Ordering : public ::testing::Test {
+ protected:
+  testsupport::TestConnection c;
+  DataSet ds{&c.tr};
+  int commits = 0;
+  int scrolls = 0;
+
+  void SetUp() override {
+    common::SetCommitWork([this] {
+      ++commits;
+      c.tr.CommitRetaining();
+    });
+  }
+  void TearDown() override { common::SetCommitWork({}); }
+
+  // Categories with these KOLEJ values, ID = 1, 2, ... in the given order.
+  void Open(const QList<int>& kolej) {
+    for (int i = 0; i < kolej.size(); ++i)
+      c.tr.ExecuteImmediate(QString("insert into KATEGORIE (ID, KOLEJ, NAZWA) values (%1, %2, 'c%1')").arg(i + 1).arg(kolej[i]));
+    c.tr.CommitRetaining();
+    ds.SetSelectSQL(QStringList{"select *", "from KATEGORIE", "order by KOLEJ"});
+    ds.Open();
+    ds.SetAfterScroll([this](DataSet&) { ++scrolls; });
+  }
+  void GoToId(int id) {
+    ASSERT_TRUE(ds.Locate("ID", id));
+    scrolls = 0;
+  }
+  // "ID:KOLEJ" of every committed row, in order of ID.
+  QString Committed() {
+    platform::Database db;
+    db.SetDatabaseName(c.file.Path());
+    db.Open();
+    platform::Transaction tr(&db);
+    platform::Query q(&tr);
+    q.SetSQL("select ID, KOLEJ from KATEGORIE order by ID");
+    q.Open();
+    QStringList out;
+    for (; !q.Eof(); q.Next()) out << q.Fields(0).AsString() + ":" + q.Fields(1).AsString();
+    return out.join(' ');
+  }
+};
+
+TEST_F(Ordering, MoveRecordBySwapsWithTheNeighbourOrStaysAtTheEnds) {
+  struct Case {
+    int id, delta;
+    QString committed;
+    int currentKolej;
+  };
+  const Case cases[] = {
+      {2, +1, "1:1 2:3 3:2", 3},  // middle row down
+      {2, -1, "1:2 2:1 3:3", 1},  // middle row up
+      {3, +1, "1:1 2:2 3:3", 3},  // last row cannot go further: edited back
+      {1, -1, "1:1 2:2 3:3", 1},  // first row likewise
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(testing::Message() << "id " << tc.id << " delta " << tc.delta);
+    ds.Close();
+    c.tr.ExecuteImmediate("delete from KATEGORIE");
+    c.tr.CommitRetaining();
+    Open({1, 2, 3});
+    GoToId(tc.id);
+    commits = 0;
+    common::MoveRecordBy(ds, tc.delta);
+    EXPECT_EQ(Committed(), tc.committed);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), tc.id) << "reopened on the moved row";
+    EXPECT_EQ(ds.FieldByName("KOLEJ").AsInteger(), tc.currentKolej);
+    EXPECT_EQ(scrolls, 0) << "the handler is not called";
+    ds.Next();
+    EXPECT_GE(scrolls, 1) << "the handler is back";
+  }
+}
+
+TEST_F(Ordering, RenumberAfterDeleteChangesOnlyTheRowsBehindTheGap) {
+  Open({1, 2, 3, 4});
+  GoToId(2);
+  ds.Delete();  // the row with KOLEJ 3 becomes current
+  c.tr.CommitRetaining();
+  common::ReopenAndLocate(ds, 0);
+  EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 3);
+  commits = 0;
+  scrolls = 0;
+  common::RenumberKolej(ds);
+  EXPECT_EQ(commits, 2) << "one commit per changed row";
+  EXPECT_EQ(Committed(), "1:1 3:2 4:3");
+  EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 3) << "back on the row that was current";
+  EXPECT_EQ(scrolls, 0);
+}
+
+TEST_F(Ordering, RenumberFillsGapsAndMissingPositions) {
+  Open({5, 2, 9});
+  c.tr.ExecuteImmediate("insert into KATEGORIE (ID, NAZWA) values (4, 'no position')");
+  c.tr.CommitRetaining();
+  common::ReopenAndLocate(ds, 1);
+  common::RenumberKolej(ds);
+  // Null sorts first in ascending order in Firebird.
+  EXPECT_EQ(Committed(), "1:3 2:2 3:4 4:1");
+  EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 1);
+}
+
+TEST_F(Ordering, ReopenAndLocateFindsTheRowOrStaysOnTheFirst) {
+  Open({1, 2, 3});
+  c.tr.ExecuteImmediate("update KATEGORIE set NAZWA = 'seen after reopen' where ID = 3");
+  common::ReopenAndLocate(ds, 3);
+  EXPECT_EQ(ds.FieldByName("NAZWA").AsString(), "seen after reopen");
+  common::ReopenAndLocate(ds, 42);
+  EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 1);
+  GoToId(2);
+  common::ReopenAndLocate(ds, 0);
+  EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 2);
+  EXPECT_EQ(scrolls, 0);
+}
+
+TEST_F(Ordering, TheScrollHandlerComesBackWhenAPostFails) {
+  Open({1, 3, 4});  // the gap gives the renumbering work to do
+  ds.SetModifySQL("update KATEGORIE set NO_SUCH_COLUMN = 1 where ID = :OLD_ID");
+  const std::function<void()> routines[] = {[this] { common::MoveRecordBy(ds, 1); },
+                                            [this] { common::RenumberKolej(ds); }};
+  for (const auto& routine : routines) {
+    GoToId(1);
+    EXPECT_THROW(routine(), platform::DbError);
+    ds.Cancel();
+    EXPECT_EQ(scrolls, 0);
+    ds.Last();
+    EXPECT_EQ(scrolls, 1) << "the handler is back after the error";
+  }
+  EXPECT_EQ(commits, 0);
+}
+
+TEST_F(Ordering, WithoutAnInstalledCommitTheTransactionCommitsRetaining) {
+  common::SetCommitWork({});
+  Open({2, 1});
+  common::ReopenAndLocate(ds, 1);
+  common::MoveRecordBy(ds, -1);
+  EXPECT_EQ(Committed(), "1:1 2:2");
+  EXPECT_TRUE(ds.Active());
+  EXPECT_TRUE(c.tr.InTransaction());
+}
+
+TEST(CenterHorizontally, MarginsTakeHalfTheSpareWidth) {
+  struct Case {
+    int parentWidth, width, margin;
+  };
+  for (const Case& tc : {Case{801, 300, 250}, Case{800, 300, 250}, Case{300, 500, 0}}) {
+    QWidget parent;
+    parent.resize(tc.parentWidth, 200);
+    auto* layout = new QVBoxLayout(&parent);
+    auto* frame = new QWidget(&parent);
+    layout->addWidget(frame);
+    frame->setContentsMargins(1, 7, 1, 9);
+    common::CenterHorizontally(frame, tc.width);
+    EXPECT_EQ(frame->contentsMargins(), QMargins(tc.margin, 7, tc.margin, 9)) << tc.parentWidth;
+  }
+}
+
+}  // namespace
