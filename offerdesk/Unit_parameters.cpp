@@ -9,6 +9,7 @@ namespace offerdesk {
 TForm_Parameters* Form_Parameters = nullptr;
 
 TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLiteral("Form_Parameters"), 6000, parent) {
+  Form_Parameters = this;
   SetCaption(QStringLiteral("Parameters"));
   sqlParametry = new platform::DataSet(nullptr, this);
   sqlParametry->setObjectName(QStringLiteral("sqlParametry"));
