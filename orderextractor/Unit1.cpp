@@ -284,6 +284,7 @@ void TForm1::BuildPanes() {
     drive->setObjectName(pane == 1 ? QStringLiteral("DriveCB1") : QStringLiteral("DriveCB2"));
     drive->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     drive->setMinimumContentsLength(6);
+    drive->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     drive->setFocusPolicy(Qt::StrongFocus);
     bar->addWidget(drive);
     v->addWidget(bar);
@@ -894,11 +895,6 @@ void TForm1::DepackSelected(bool preview) {
   TDepackParam param;
   if (!PrepareDepackParam(param)) return;
   param.Preview = preview;
-  if (param.OutputFormat < 0 || param.OutputFormat > 2) {
-    // Only an edited settings file gets here; such a run would write nothing.
-    OnDepackEvent(QStringLiteral("ERR"), LT(1014, param.OutputFormat), QString());
-    return;
-  }
   Form_Progress->ProgressStart(static_cast<int>(files.size()));
   Form_Depack->FillerModulus = FillerModulus;
   relistClock_.start();

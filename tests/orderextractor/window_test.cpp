@@ -442,7 +442,7 @@ TEST_F(Window, FormsAreCreatedInTheProgramsOrder) {
 // the form captions come from it by Tag.
 TEST_F(Window, LanguageFileHoldsTheWindowsTexts) {
   ShowWith(src, dst);
-  for (int n : {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014, 1016,
+  for (int n : {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1016,
                 4000, 6000})
     EXPECT_FALSE(Text(n).isEmpty()) << n;
   EXPECT_EQ(Text(1005, 3), QString("Errors: 3"));
