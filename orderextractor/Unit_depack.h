@@ -178,7 +178,9 @@ class TForm_Depack : public platform::TForm {
   void WritePagePdf(TExportContainer& container, const TDepackParam& param);
   void AddPageToMultiPdf(TExportContainer& container, const TDepackParam& param, TPdfDocument& doc);
   void SaveMultiPdf(std::unique_ptr<TPdfDocument> doc, const TDepackParam& param);
-  bool AddPdfPage(TPdfDocument& doc, const TPagePicture& picture, const TDepackParam& param);
+  // One page holding the picture; false with `reason` when it was not added.
+  bool AddPdfPage(TPdfDocument& doc, const TPagePicture& picture, const TDepackParam& param,
+                  QString* reason = nullptr);
   bool SetPdfInfo(TPdfDocument& doc, const QString& title);
   QImage MakeThumbnail(const QByteArray& bytes, QString* reason = nullptr);
   void DrawWatermark(QPainter& g, int w, int h);
@@ -190,7 +192,7 @@ class TForm_Depack : public platform::TForm {
   bool HaruCheck(TPdfDocument& doc);
   // Saves a document to `path` through a temporary file beside it, so a
   // failed save never leaves a broken PDF under the final name.
-  bool SavePdfFile(TPdfDocument& doc, const QString& path);
+  bool SavePdfFile(TPdfDocument& doc, const QString& path, QString* reason = nullptr);
 
   // The watermark's font family: "Times New Roman", or Liberation Serif,
   // which has its metrics.

@@ -1,0 +1,176 @@
+#pragma once
+// Shared set-up of the depack tests: a depack form whose events are
+// recorded, a private destination folder and small order files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "orderextractor/Unit_depack.h"
+#include "platform/application.h"
+#include "support/exportwriter.h"
+
+namespace depacktest {
+
+struct Event {
+  QString Kind, Text, Value;
+};
+
+class DepackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkpath(QStringLiteral("src"));
+    QDir(dir.path()).mkpath(QStringLiteral("dest"));
+    QDir(dir.path()).mkpath(QStringLiteral("temp"));
+    form = std::make_unique<orderextractor::TForm_Depack>();
+    form->SeedRandom(1234);
+    form->OnEvent = Recorder();
+  }
+
+  orderextractor::TDepackEvent Recorder() {
+    return [this](const QString& k, const QString& t, const QString& v) {
+      events.append({k, t, v});
+      if (onEvent) onEvent(events.last());
+    };
+  }
+
+  QString Src() const { return dir.path() + QStringLiteral("/src/"); }
+  QString Dest() const { return dir.path() + QStringLiteral("/dest/"); }
+
+  orderextractor::TDepackParam Param(int format, bool preview = false) const {
+    orderextractor::TDepackParam p;
+    p.DestDir = Dest();
+    p.TempDir = dir.path() + QStringLiteral("/temp/");
+    p.OutputFormat = format;
+    p.MultiPdfName = QStringLiteral("Album.pdf");
+    p.Preview = preview;
+    return p;
+  }
+
+  QString WriteOrder(const QString& name, const exportwriter::Order& order) {
+    const QString path = Src() + name;
+    EXPECT_TRUE(exportwriter::WriteFile(path, order));
+    return path;
+  }
+
+  void Run(const QStringList& files, const orderextractor::TDepackParam& p) {
+    form->DepackFiles(files, p, Recorder());
+  }
+
+  QList<Event> Of(const QString& kind) const {
+    QList<Event> out;
+    for (const Event& e : events)
+      if (e.Kind == kind) out.append(e);
+    return out;
+  }
+
+  QStringList DestFiles() const {
+    return QDir(Dest()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  }
+
+  static QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<orderextractor::TForm_Depack> form;
+  QList<Event> events;
+  std::function<void(const Event&)> onEvent;
+};
+
+inline exportwriter::Page MakePage(const QByteArray& name, const QByteArray& picture, int seed = 3) {
+  exportwriter::Page p;
+  p.Name = name;
+  p.Picture = picture;
+  p.Seed = seed;
+  return p;
+}
+
+inline QByteArray SmallJpeg(int w = 40, int h = 30, int variant = 0) {
+  return exportwriter::EncodePicture(exportwriter::PatternImage(w, h, false, variant), "jpeg", 90);
+}
+inline QByteArray SmallPng(int w = 40, int h = 30, bool alpha = false, int variant = 0) {
+  return exportwriter::EncodePicture(exportwriter::PatternImage(w, h, alpha, variant), "png");
+}
+
+// A minimal reading of the PDFs libharu writes (objects uncompressed).
+struct PdfPage {
+  double Width = 0, Height = 0;
+  int ImageWidth = 0, ImageHeight = 0;
+  QByteArray ColorSpace;
+  bool HasSMask = false;
+  QByteArray Pixels;  // the image stream as stored
+};
+
+inline QByteArray PdfObject(const QByteArray& pdf, int num) {
+  const QByteArray head = QByteArray::number(num) + " 0 obj";
+  qsizetype at = -1;
+  for (qsizetype from = 0;;) {
+    at = pdf.indexOf(head, from);
+    if (at < 0) return {};
+    if (at == 0 || pdf[at - 1] == '\n' || pdf[at - 1] == '\r') break;
+    from = at + 1;
+  }
+  const qsizetype end = pdf.indexOf("endobj", at);
+  return pdf.mid(at, end - at);
+}
+
+inline QByteArray StreamOf(const QByteArray& obj) {
+  qsizetype s = obj.indexOf("stream");
+  if (s < 0) return {};
+  s += 6;
+  if (obj[s] == '\r') ++s;
+  if (obj[s] == '\n') ++s;
+  qsizetype e = obj.lastIndexOf("endstream");
+  while (e > s && (obj[e - 1] == '\n' || obj[e - 1] == '\r')) --e;
+  return obj.mid(s, e - s);
+}
+
+inline int RefAfter(const QByteArray& obj, const char* key) {
+  QRegularExpression re(QString::fromLatin1(key) + QStringLiteral("\\s+(\\d+)\\s+0\\s+R"));
+  auto m = re.match(QString::fromLatin1(obj));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The pages in their order in the page tree.
+inline QList<PdfPage> ReadPdfPages(const QByteArray& pdf) {
+  QList<PdfPage> pages;
+  const QByteArray catalog = PdfObject(pdf, 1);
+  const int root = RefAfter(catalog, "/Pages");
+  const QByteArray tree = PdfObject(pdf, root);
+  const QString text = QString::fromLatin1(tree);
+  const auto kids = QRegularExpression(QStringLiteral("/Kids\\s*\\[([^\\]]*)\\]")).match(text);
+  if (!kids.hasMatch()) return pages;
+  auto it = QRegularExpression(QStringLiteral("(\\d+)\\s+0\\s+R")).globalMatch(kids.captured(1));
+  while (it.hasNext()) {
+    const QByteArray page = PdfObject(pdf, it.next().captured(1).toInt());
+    PdfPage p;
+    const auto box = QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"))
+                         .match(QString::fromLatin1(page));
+    if (box.hasMatch()) {
+      p.Width = box.captured(1).toDouble();
+      p.Height = box.captured(2).toDouble();
+    }
+    const int res = RefAfter(page, "/Resources");
+    QByteArray resources = res > 0 ? PdfObject(pdf, res) : page;
+    const auto xo = QRegularExpression(QStringLiteral("/X\\d+\\s+(\\d+)\\s+0\\s+R")).match(QString::fromLatin1(resources));
+    if (xo.hasMatch()) {
+      const QByteArray img = PdfObject(pdf, xo.captured(1).toInt());
+      const QString it2 = QString::fromLatin1(img.left(400));
+      p.ImageWidth = QRegularExpression(QStringLiteral("/Width\\s+(\\d+)")).match(it2).captured(1).toInt();
+      p.ImageHeight = QRegularExpression(QStringLiteral("/Height\\s+(\\d+)")).match(it2).captured(1).toInt();
+      p.ColorSpace = QRegularExpression(QStringLiteral("/ColorSpace\\s+/(\\w+)")).match(it2).captured(1).toLatin1();
+      p.HasSMask = img.left(400).contains("/SMask");
+      p.Pixels = StreamOf(img);
+    }
+    pages.append(p);
+  }
+  return pages;
+}
+
+}  // namespace depacktest

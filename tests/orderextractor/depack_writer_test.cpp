@@ -1,0 +1,333 @@
+// The page writers: output names and encoders, PDF pages built from the
+// decoded pixels at the stored resolution, previews and their marks.
+#include <QPainter>
+#include <cmath>
+
+#include "orderextractor/depack_fixture.h"
+
+using namespace depacktest;
+using namespace orderextractor;
+
+namespace {
+
+QByteArray Magic(const QByteArray& bytes) { return bytes.left(4); }
+const QByteArray kJpegMagic("\xFF\xD8\xFF", 3);
+const QByteArray kPngMagic("\x89PNG", 4);
+
+class DepackWriter : public DepackTest {};
+
+TEST_F(DepackWriter, PictureFileNamesAndEncoders) {
+  struct Case {
+    QByteArray name;
+    bool jpeg;
+  };
+  const Case cases[] = {{"a.jpg", true}, {"b.JPG", false}, {"c.jpeg", false}, {"d.png", false},
+                        {"e", false},    {"f.jpg.png", false}, {"g.png.jpg", true}};
+  exportwriter::Order order;
+  int i = 0;
+  for (const Case& c : cases) order.Pages.append(MakePage(c.name, i++ % 2 ? SmallPng() : SmallJpeg()));
+  Run({WriteOrder("o.export", order)}, Param(0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.constData());
+    const QByteArray bytes = ReadAll(Dest() + QString::fromLatin1(c.name));
+    EXPECT_EQ(bytes.startsWith(kJpegMagic), c.jpeg);
+    EXPECT_EQ(bytes.startsWith(kPngMagic), !c.jpeg);
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(bytes));
+    EXPECT_EQ(img.size(), QSize(40, 30));
+  }
+  const QList<Event> ok = Of("OK");
+  ASSERT_EQ(ok.size(), 7);
+  EXPECT_EQ(ok[0].Text, Src() + "o.export  ->  " + Dest() + "a.jpg");
+  EXPECT_TRUE(Of("ERR").isEmpty());
+}
+
+// PNG pages keep every pixel and their transparency; JPEG pages are encoded
+// anew at the encoder's default quality, close to the source.
+TEST_F(DepackWriter, PicturePixels) {
+  const QImage alpha = exportwriter::PatternImage(33, 21, true);
+  const QImage photo = exportwriter::PhotoImage(64, 48);
+  exportwriter::Order order;
+  order.Pages = {MakePage("alpha.png", exportwriter::EncodePicture(alpha, "png")),
+                 MakePage("photo.jpg", exportwriter::EncodePicture(photo, "png"))};
+  Run({WriteOrder("o.export", order)}, Param(0));
+  QImage back(Dest() + "alpha.png");
+  EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), alpha);
+  QImage jpeg(Dest() + "photo.jpg");
+  ASSERT_EQ(jpeg.size(), photo.size());
+  double err = 0;
+  for (int y = 0; y < photo.height(); ++y)
+    for (int x = 0; x < photo.width(); ++x) err += std::abs(qGreen(jpeg.pixel(x, y)) - qGreen(photo.pixel(x, y)));
+  EXPECT_LT(err / (photo.width() * photo.height()), 6.0);
+}
+
+TEST_F(DepackWriter, RefusedPageNames) {
+  const QByteArray names[] = {"../up.jpg", "sub/x.jpg", "sub\\x.jpg", "C:x.jpg", "/abs.jpg", "..", ""};
+  for (int format : {0, 1}) {
+    SCOPED_TRACE(format);
+    events.clear();
+    exportwriter::Order order;
+    for (const QByteArray& n : names) order.Pages.append(MakePage(n, SmallJpeg()));
+    order.Pages.append(MakePage("last.jpg", SmallJpeg()));
+    QDir(Dest()).mkdir("sub");
+    Run({WriteOrder("o.export", order)}, Param(format));
+    EXPECT_EQ(Of("ERR").size(), int(std::size(names)));
+    ASSERT_EQ(Of("OK").size(), 1);
+    EXPECT_TRUE(Of("OK")[0].Text.endsWith(format == 0 ? "last.jpg" : "last.pdf"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/up.jpg"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/up.pdf"));
+    EXPECT_TRUE(QDir(Dest() + "sub").isEmpty());
+    QDir(Dest()).removeRecursively();
+    QDir().mkpath(Dest());
+  }
+}
+
+TEST_F(DepackWriter, PdfNamesAndLogTexts) {
+  exportwriter::Order order;
+  order.Pages = {MakePage("p1.jpg", SmallJpeg()), MakePage("a.b.png", SmallPng()), MakePage("noext", SmallPng())};
+  const QString file = WriteOrder("o.export", order);
+  Run({file}, Param(1));
+  EXPECT_EQ(DestFiles(), QStringList({"a.pdf", "p1.pdf", "pdf"}));
+  for (const QString& f : DestFiles()) EXPECT_TRUE(ReadAll(Dest() + f).startsWith("%PDF-"));
+  QStringList logs;
+  for (const Event& e : Of("OK")) logs << e.Text;
+  EXPECT_EQ(logs, QStringList({file + "  ->  " + Dest() + "p1.pdf", file + "  ->  " + Dest() + "a.pdf",
+                               file + "  ->  " + Dest() + "pdf"}));
+
+  events.clear();
+  Run({file}, Param(2));
+  logs.clear();
+  for (const Event& e : Of("OK")) logs << e.Text;
+  EXPECT_EQ(logs, QStringList({file + "  ->  p1", file + "  ->  a", file + "  ->  ", Dest() + "Album.pdf"}));
+  const QByteArray pdf = ReadAll(Dest() + "Album.pdf");
+  EXPECT_TRUE(pdf.contains("/Title (Album.pdf)"));
+  EXPECT_TRUE(pdf.contains("/Subject (Tessaline)"));
+  EXPECT_TRUE(pdf.contains("/Producer (Vantor :: Folivo)"));
+}
+
+struct ResolutionCase {
+  const char* what;
+  QByteArray bytes;
+  double x, y;
+};
+
+TEST(DepackResolution, ReadFromPictureBytes) {
+  const QByteArray jpeg = exportwriter::EncodePicture(exportwriter::PatternImage(8, 8), "jpeg");
+  const QByteArray png = exportwriter::EncodePicture(exportwriter::PatternImage(8, 8), "png");
+  using namespace exportwriter;
+  const QByteArray exif300 = WithExifResolution(jpeg, 300, 1, 600, 2, 2);
+  const ResolutionCase cases[] = {
+      {"JFIF per inch", WithJfifDensity(jpeg, 1, 300, 150), 300, 150},
+      {"JFIF per cm", WithJfifDensity(jpeg, 2, 118, 118), 118 * 2.54, 118 * 2.54},
+      {"JFIF aspect only", WithJfifDensity(jpeg, 0, 1, 1), 96, 96},
+      {"JFIF zero density", WithJfifDensity(jpeg, 1, 0, 0), 96, 96},
+      {"EXIF little-endian", exif300, 300, 300},
+      {"EXIF big-endian", WithExifResolution(jpeg, 72, 1, 72, 1, 2, true), 72, 72},
+      {"EXIF per cm", WithExifResolution(jpeg, 100, 1, 100, 1, 3), 254, 254},
+      {"EXIF zero denominator", WithExifResolution(jpeg, 300, 0, 300, 0, 2), 96, 96},
+      {"EXIF cut short", exif300.left(40), 96, 96},
+      {"JFIF wins over EXIF", WithJfifDensity(exif300, 1, 200, 200), 200, 200},
+      {"PNG pHYs", WithPngPhys(png, 11811, 11811, 1), 11811 * 0.0254, 11811 * 0.0254},
+      {"PNG pHYs without unit", WithPngPhys(png, 5, 5, 0), 96, 96},
+      {"PNG without pHYs", png.left(8 + 25) + png.mid(png.indexOf("IDAT") - 4), 96, 96},
+      {"not a picture", QByteArray("hello"), 96, 96},
+      {"JPEG marker only", QByteArray("\xFF\xD8\xFF\xE0\xFF", 5), 96, 96},
+  };
+  for (const ResolutionCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TResolution r = ReadPictureResolution(c.bytes);
+    EXPECT_NEAR(r.X, c.x, 1e-9);
+    EXPECT_NEAR(r.Y, c.y, 1e-9);
+  }
+}
+
+TEST(DepackPageSize, FromPixelsAndResolution) {
+  const QSizeF a4 = PdfPageSize(2480, 3508, 300, 300);
+  EXPECT_NEAR(a4.width(), 595.2, 1e-4);
+  EXPECT_NEAR(a4.height(), 841.92, 1e-4);
+  const QSizeF phys = PdfPageSize(2480, 3508, 11811 * 0.0254, 11811 * 0.0254);
+  EXPECT_NEAR(phys.width(), 595.2, 0.01);
+  EXPECT_NEAR(PdfPageSize(96, 48, 96, 96).height(), 36.0, 1e-6);
+}
+
+// A PDF page holds exactly the decoded pixels at the stored resolution, with
+// alpha as a soft mask; grey pictures stay grey.
+TEST_F(DepackWriter, PdfPagesHoldTheDecodedPixels) {
+  const QImage rgb = exportwriter::PatternImage(25, 10);
+  const QImage alpha = exportwriter::PatternImage(6, 5, true);
+  QImage grey = exportwriter::PatternImage(70, 30).convertToFormat(QImage::Format_Grayscale8);
+  exportwriter::Order order;
+  order.Pages = {
+      MakePage("rgb.png", exportwriter::WithPngPhys(exportwriter::EncodePicture(rgb, "png"), 1181, 1181, 1)),
+      MakePage("alpha.png", exportwriter::EncodePicture(alpha, "png")),
+      MakePage("grey.png", exportwriter::EncodePicture(grey, "png")),
+      MakePage("jpeg.jpg", exportwriter::WithJfifDensity(SmallJpeg(30, 60), 1, 300, 150))};
+  Run({WriteOrder("o.export", order)}, Param(2));
+  for (const Event& e : Of("ERR")) ADD_FAILURE() << e.Text.toStdString();
+  const QList<PdfPage> pages = ReadPdfPages(ReadAll(Dest() + "Album.pdf"));
+  ASSERT_EQ(pages.size(), 4);
+
+  EXPECT_NEAR(pages[0].Width, 25 * 72 / (1181 * 0.0254), 0.01);
+  EXPECT_EQ(pages[0].ColorSpace, "DeviceRGB");
+  EXPECT_FALSE(pages[0].HasSMask);
+  const QImage rgb888 = rgb.convertToFormat(QImage::Format_RGB888);
+  QByteArray expect;
+  for (int y = 0; y < rgb888.height(); ++y)
+    expect.append(reinterpret_cast<const char*>(rgb888.constScanLine(y)), rgb888.width() * 3);
+  EXPECT_EQ(pages[0].Pixels, expect);
+
+  EXPECT_NEAR(pages[1].Width, 6 * 0.75 * 96 / (3780 * 0.0254), 0.01);  // Qt stores 3780 dots per metre
+  EXPECT_TRUE(pages[1].HasSMask);
+  EXPECT_EQ(pages[2].ColorSpace, "DeviceGray");
+  EXPECT_EQ(pages[2].Pixels.size(), 70 * 30);
+  EXPECT_NEAR(pages[3].Width, 30 * 72 / 300.0, 0.01);
+  EXPECT_NEAR(pages[3].Height, 60 * 72 / 150.0, 0.01);
+  EXPECT_EQ(pages[3].ImageWidth, 30);
+  EXPECT_EQ(pages[3].ImageHeight, 60);
+}
+
+// libharu's complaints come back as "ERR" lines through its error handler,
+// once each, and the document is usable again afterwards.
+TEST_F(DepackWriter, LibharuErrorsBecomeErrLines) {
+  TPdfDocument doc;
+  ASSERT_TRUE(doc.IsValid());
+  HPDF_Page page = HPDF_AddPage(doc.Handle());
+  EXPECT_TRUE(form->HaruCheck(doc));
+  HPDF_Page_SetWidth(page, 1);
+  HPDF_Page_SetHeight(page, 20000);
+  EXPECT_FALSE(form->HaruCheck(doc));
+  ASSERT_EQ(Of("ERR").size(), 2);
+  EXPECT_EQ(Of("ERR")[0].Text, "HaruError!!! ErrorNo: 1054, DetailNo: 0");
+  EXPECT_TRUE(form->HaruCheck(doc));
+  EXPECT_NE(HPDF_AddPage(doc.Handle()), nullptr);
+  EXPECT_TRUE(form->HaruCheck(doc));
+}
+
+// A page whose stored resolution makes it larger or smaller than a PDF page
+// may be is refused before it joins the document.
+TEST_F(DepackWriter, PageSizesBeyondPdfLimits) {
+  exportwriter::Order order;
+  // 2000 pixels at 2.54 dots per inch; 4 pixels at 96.
+  order.Pages = {MakePage("huge.png", exportwriter::WithPngPhys(SmallPng(2000, 40), 100, 100, 1)),
+                 MakePage("tiny.png", SmallPng(3, 3)), MakePage("fine.png", SmallPng())};
+  for (int format : {1, 2}) {
+    SCOPED_TRACE(format);
+    events.clear();
+    Run({WriteOrder("o.export", order)}, Param(format));
+    const QList<Event> errors = Of("ERR");
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].Text.contains(format == 1 ? "huge.pdf" : "->  huge"));
+    EXPECT_TRUE(errors[0].Text.contains("outside 3 to 14400 points"));
+    EXPECT_FALSE(QFile::exists(Dest() + "huge.pdf"));
+  }
+  EXPECT_EQ(ReadPdfPages(ReadAll(Dest() + "Album.pdf")).size(), 1);
+}
+
+TEST_F(DepackWriter, FailedWritesAreErrorsNotOk) {
+  exportwriter::Order order;
+  order.Pages = {MakePage("a.jpg", SmallJpeg()), MakePage("b.png", SmallPng())};
+  const QString file = WriteOrder("o.export", order);
+  for (int format : {0, 1, 2}) {
+    SCOPED_TRACE(format);
+    events.clear();
+    TDepackParam p = Param(format);
+    p.DestDir = dir.path() + "/missing/";
+    Run({file}, p);
+    // Format 2 adds its pages to the document; only the save fails.
+    EXPECT_EQ(Of("OK").size(), format == 2 ? 2 : 0);
+    EXPECT_EQ(Of("ERR").size(), format == 2 ? 1 : 2);
+  }
+}
+
+TEST(DepackThumbnail, Sizes) {
+  struct Case {
+    int w, h, tw, th;
+  };
+  const Case cases[] = {{1200, 800, 600, 400}, {1500, 1000, 1200, 800}, {1000, 1000, 500, 500},
+                        {1001, 1000, 1000, 1000}, {100, 50, 666, 334}, {2480, 3508, 828, 1172},
+                        {7016, 4961, 1171, 829}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    EXPECT_EQ(ThumbnailSize(c.w, c.h), QSize(c.tw, c.th));
+  }
+}
+
+TEST_F(DepackWriter, PreviewPictures) {
+  exportwriter::Order order;
+  order.Pages = {MakePage("a.jpg", exportwriter::EncodePicture(exportwriter::PhotoImage(1200, 800), "jpeg")),
+                 MakePage("b.png", exportwriter::EncodePicture(exportwriter::PhotoImage(1500, 1000), "png")),
+                 MakePage("c.jpg", exportwriter::EncodePicture(exportwriter::PhotoImage(300, 200), "jpeg"))};
+  Run({WriteOrder("o.export", order)}, Param(0, true));
+  EXPECT_EQ(QImage(Dest() + "a.jpg").size(), QSize(600, 400));
+  EXPECT_EQ(QImage(Dest() + "b.png").size(), QSize(1200, 800));
+  EXPECT_EQ(QImage(Dest() + "c.jpg").size(), QSize(600, 400));  // small pages are enlarged
+  EXPECT_TRUE(Of("ERR").isEmpty());
+}
+
+// The three numbers of each mark are drawn in the order dx, dy, angle, and
+// each mark's centre stays within its cell whatever the draws.
+TEST(DepackWatermark, MarkPlacement) {
+  const int w = 1000, h = 700;
+  const double tw = 120, th = 40;
+  const int cw = w / 5, ch = h / 5;
+  QList<int> bounds;
+  int n = 0;
+  const auto scripted = [&](int bound) {
+    bounds << bound;
+    return (n++ * 37) % std::max(1, bound);
+  };
+  const QList<TWatermarkMark> marks = PlaceWatermarks(w, h, tw, th, scripted);
+  ASSERT_EQ(marks.size(), 9);
+  for (int k = 0; k < 9; ++k) {
+    EXPECT_EQ(bounds[3 * k], cw);
+    EXPECT_EQ(bounds[3 * k + 1], ch);
+    EXPECT_EQ(bounds[3 * k + 2], 360);
+  }
+  EXPECT_EQ(marks[0].X, 0 + 1 * cw + (cw - tw) / 2 - cw / 2);
+  EXPECT_EQ(marks[0].Y, 37 + 1 * ch + (ch - th) / 2 - ch / 2);
+  EXPECT_EQ(marks[0].Angle, 74);
+
+  for (auto pick : {std::function<int(int)>([](int) { return 0; }),
+                    std::function<int(int)>([](int b) { return std::max(0, b - 1); })}) {
+    const QList<TWatermarkMark> m = PlaceWatermarks(w, h, tw, th, pick);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const TWatermarkMark& mk = m[i * 3 + j];
+        const double cx = mk.X + tw / 2, cy = mk.Y + th / 2;
+        EXPECT_GE(cx, (j + 1) * cw - 0.5);
+        EXPECT_LE(cx, (j + 2) * cw - 1 + 0.5);
+        EXPECT_GE(cy, (i + 1) * ch - 0.5);
+        EXPECT_LE(cy, (i + 2) * ch - 1 + 0.5);
+      }
+  }
+}
+
+// The same seed gives the same marks; the marks change the picture where
+// they fall and nowhere near the edges.
+TEST(DepackWatermark, SeededMarksAreDrawn) {
+  TForm_Depack form;
+  auto draw = [&](quint32 seed) {
+    form.SeedRandom(seed);
+    QImage img(600, 400, QImage::Format_ARGB32_Premultiplied);
+    img.fill(QColor(128, 128, 128));
+    QPainter g(&img);
+    form.DrawWatermark(g, img.width(), img.height());
+    g.end();
+    return img;
+  };
+  const QImage a = draw(7), b = draw(7), c = draw(8);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  int changed = 0, edge = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != qRgb(128, 128, 128)) {
+        ++changed;
+        if (x < 600 / 5 / 2 - 10 || y < 400 / 5 / 2 - 10) ++edge;
+      }
+  EXPECT_GT(changed, 2000);
+  EXPECT_EQ(edge, 0);
+  EXPECT_FALSE(TForm_Depack::WatermarkFamily().isEmpty());
+}
+
+}  // namespace
