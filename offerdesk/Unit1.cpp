@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMenu>
@@ -237,6 +239,13 @@ void TForm1::BuildToolbar() {
   ToolBar1->setFloatable(false);
   ToolBar1->setIconSize(QSize(32, 32));
   ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  // The captions have to fit under the icons of 79-pixel buttons.
+  QFont small = ToolBar1->font();
+  small.setPointSizeF(std::min(small.pointSizeF(), 8.0));
+  for (const QAction* a : {aDatabase, aMaterials, aParameters, aCustomerData, aInterface, aInstaller})
+    while (small.pointSizeF() > 6.0 && QFontMetrics(small).horizontalAdvance(a->text()) > 79 - 12)
+      small.setPointSizeF(small.pointSizeF() - 0.5);
+  ToolBar1->setFont(small);
 
   popupBazaDanych = new QMenu(this);
   popupBazaDanych->setObjectName(QStringLiteral("popupBazaDanych"));
