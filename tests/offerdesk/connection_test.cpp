@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "common/Unit_funpublic.h"
+#include "common/ordering.h"
 #include "offerdesk/Unit_installer.h"
 #include "offerdesk/Unit_standarddata.h"
 #include "support/testdb.h"
@@ -135,7 +136,9 @@ TEST_F(Connection, FailedCommitUndoesAllUncommittedWork) {
   ASSERT_TRUE(dialogs->calls.isEmpty());
   Form1->IBTransaction1->ExecuteImmediate("insert into KATEGORIE (KOLEJ, NAZWA) values (2, 'Travel')");
   Form1->IBTransaction1->ExecuteImmediate("insert into FAILCOMMIT values (1)");
-  Form1->CommitWork();
+  // The ordering helpers commit through the main window as well.
+  ASSERT_TRUE(bool(common::GetCommitWork()));
+  common::GetCommitWork()();
 
   EXPECT_EQ(MessageTexts(), QStringList{"Save failed."});  // without the error's text
   EXPECT_EQ(LogTags(), QStringList{"[U1.ZT.497]"});
