@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "common/Unit_color.h"
+#include "common/IniStrings.h"
 #include "common/Unit_funpublic.h"
 #include "platform/imagelist.h"
 #include "platform/statusbar.h"
@@ -108,4 +109,22 @@ TEST_F(OfferDeskWithoutDataFolder, CreateReportsTheLogFileAndRunsOnWithoutLog) {
   Form1->LogError("U1.FS.70", "shown", true);
   EXPECT_EQ(MessageTexts().last(), QString("U1.FS.70\nshown"));
   EXPECT_FALSE(QFile::exists(LogPath()));
+}
+
+TEST_F(OfferDeskTest, ShippedLanguageFileNamesOnlyExistingComponents) {
+  WriteAll(programDir.path() + "/Lang/OfferDesk.lang", ReadAll(VANTOR_SOURCE_DIR "/resources/Lang/OfferDesk.lang"));
+  offerdesk::CreateForms();
+  Form1->DoShow();
+  EXPECT_EQ(Form1->Caption(), QString("OfferDesk"));
+  EXPECT_EQ(Form1->aCustomerData->text(), QString("Customer Data"));
+  for (platform::TForm* f : platform::Application().Forms())
+    if (f->Tag() != 0) EXPECT_FALSE(f->Caption().isEmpty()) << f->Name().toStdString();
+  // Applied keys leave the store: what remains of the form sections are numbered texts.
+  QStringList left;
+  for (const QString& line : common::FunPublic->LangStrings->Lines()) {
+    const QString key = line.section('=', 0, 0);
+    if (line.contains('=') && key.contains('.')) left << line;
+  }
+  EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+  EXPECT_FALSE(common::FunPublic->LangText(1006).isEmpty());
 }
