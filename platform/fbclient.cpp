@@ -24,6 +24,11 @@ DbError MakeError(const ISC_STATUS* status) {
   return DbError(parts.join('\n'), sqlcode, gds);
 }
 
+DbError WithoutSecret(const DbError& e, const QString& secret) {
+  if (secret.isEmpty() || !e.Message().contains(secret)) return e;
+  return DbError(QString(e.Message()).replace(secret, QStringLiteral("***")), e.SqlCode(), e.GdsCode());
+}
+
 void Check(const ISC_STATUS* status) {
   if (Failed(status)) throw MakeError(status);
 }

@@ -91,7 +91,7 @@ void Database::Open() {
   const QByteArray name = QFile::encodeName(name_);
   isc_db_handle h = 0;
   if (isc_attach_database(st, 0, name.constData(), &h, short(dpb.size()), dpb.constData()))
-    throw fbi::MakeError(st);
+    throw fbi::WithoutSecret(fbi::MakeError(st), login_.password);
   handle_ = h;
 }
 

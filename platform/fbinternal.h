@@ -16,6 +16,9 @@ namespace platform::fbi {
 void Check(const ISC_STATUS* status);
 bool Failed(const ISC_STATUS* status);
 DbError MakeError(const ISC_STATUS* status);
+// The error with every occurrence of the secret masked (no password ever
+// reaches an error text, whatever the server puts into its message).
+DbError WithoutSecret(const DbError& e, const QString& secret);
 
 // Describes one column of a result.
 struct ColumnInfo {

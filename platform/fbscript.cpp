@@ -29,7 +29,7 @@ void CreateDatabase(const QString& path, const DatabaseLogin& login, int pageSiz
   isc_db_handle db = 0;
   isc_tr_handle tr = 0;
   if (isc_dsql_execute_immediate(st, &db, &tr, 0, text.constData(), SQL_DIALECT_V6, nullptr))
-    throw fbi::MakeError(st);
+    throw fbi::WithoutSecret(fbi::MakeError(st), login.password);
   fbi::Check((isc_detach_database(st, &db), st));
 }
 

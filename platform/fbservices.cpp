@@ -53,7 +53,7 @@ class Service {
     const QByteArray name = (host.isEmpty() ? QString() : host + u':').toUtf8() + "service_mgr";
     ISC_STATUS_ARRAY st;
     if (isc_service_attach(st, 0, name.constData(), &handle_, static_cast<unsigned short>(spb.size()), spb.constData()))
-      throw fbi::MakeError(st);
+      throw fbi::WithoutSecret(fbi::MakeError(st), login.password);
   }
   ~Service() {
     ISC_STATUS_ARRAY st;

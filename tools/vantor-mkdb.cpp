@@ -1,6 +1,8 @@
 // vantor-mkdb <database path> <schema script>: creates an empty catalogue
-// database from the schema script.
+// database from the schema script, with the login of the OfferDesk.ini beside
+// it (section "Database") or the default login.
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "platform/fbdb.h"
@@ -13,7 +15,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    platform::CreateDatabaseFromScript(args[1], args[2], platform::DatabaseLogin{});
+    const QString ini = QFileInfo(args[1]).absolutePath() + QStringLiteral("/OfferDesk.ini");
+    platform::CreateDatabaseFromScript(args[1], args[2], platform::ReadDatabaseLogin(ini));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vantor-mkdb: %s\n", e.what());
     return 1;
