@@ -74,6 +74,21 @@ QIcon EntryIcon(const QFileInfo& fi, bool isDir) {
   return icon;
 }
 
+// The volumes the drive boxes offer: where a user keeps files, not the
+// system's own memory and kernel file systems.
+bool IsUserVolume(const QStorageInfo& v) {
+  if (!v.isValid() || !v.isReady()) return false;
+  const QString root = v.rootPath();
+  if (root == u'/') return true;
+  static const QStringList kSkipTypes{"tmpfs", "devtmpfs", "ramfs", "squashfs", "overlay", "autofs", "proc",
+                                      "sysfs", "cgroup", "cgroup2", "devpts", "efivarfs", "tracefs", "debugfs"};
+  if (kSkipTypes.contains(QString::fromLatin1(v.fileSystemType()))) return false;
+  static const QStringList kSkipRoots{"/proc", "/sys", "/dev", "/run", "/snap", "/boot", "/var/lib"};
+  for (const QString& r : kSkipRoots)
+    if (root == r || root.startsWith(r + u'/')) return root.startsWith(QStringLiteral("/run/media/"));
+  return QFileInfo(root).isDir();
+}
+
 QListWidgetItem* FirstSelected(const QListWidget* list) {
   for (int i = 0; i < list->count(); ++i)
     if (list->item(i)->isSelected()) return list->item(i);
@@ -534,7 +549,7 @@ void TForm1::SetDriveBox(QComboBox* box, const QString& folder) {
   box->clear();
   QStringList roots;
   for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-    if (v.isValid() && v.isReady()) roots << platform::WithTrailingBackslash(v.rootPath());
+    if (IsUserVolume(v)) roots << platform::WithTrailingBackslash(v.rootPath());
   const QString own = platform::WithTrailingBackslash(QStorageInfo(folder).rootPath());
   if (QStorageInfo(folder).isValid() && !roots.contains(own)) roots << own;
   roots.removeDuplicates();

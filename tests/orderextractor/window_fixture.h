@@ -105,8 +105,6 @@ class WindowFixture : public ::testing::Test {
   // Shows the main window as the program does and ends the first-start wait.
   void Show() {
     form()->show();
-    auto* fp = common::FunPublic;
-    if (fp->LangStrings->Count() == 0) fp->LangStrings->LoadFromFile(fp->LanguageFilePath());
     form()->timerFirstStartTimer();
   }
 

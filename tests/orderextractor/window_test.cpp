@@ -9,8 +9,10 @@
 #include <QKeyEvent>
 
 #include "orderextractor/Unit_options.h"
+#include "orderextractor/Unit_progress.h"
 #include "platform/application.h"
 #include "platform/captionpanel.h"
+#include "platform/textutil.h"
 #include "window_fixture.h"
 
 using namespace oetest;
@@ -438,15 +440,29 @@ TEST_F(Window, FormsAreCreatedInTheProgramsOrder) {
   EXPECT_GE(QImageReader::allocationLimit(), 1024);
 }
 
-// Every numbered text the window uses is in the shipped language file, and
-// the form captions come from it by Tag.
+// The shipped language file: every numbered text the window uses, the form
+// captions by Tag, and no component key that names nothing.
 TEST_F(Window, LanguageFileHoldsTheWindowsTexts) {
   ShowWith(src, dst);
-  for (int n : {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1016,
-                4000, 6000})
+  for (int n : {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1016})
     EXPECT_FALSE(Text(n).isEmpty()) << n;
   EXPECT_EQ(Text(1005, 3), QString("Errors: 3"));
   EXPECT_EQ(Text(1008, 2), QString("Delete 2 selected item(s)?"));
+  EXPECT_EQ(form()->Caption(), QString("Order Extractor"));
+  EXPECT_EQ(orderextractor::Form_Progress->Caption(), QString("Progress"));
+  EXPECT_EQ(orderextractor::Form_Options->Caption(), QString("Options"));
+  EXPECT_EQ(orderextractor::Form_Options->RadioGroup1->Item(2), QString("Multipage PDF"));
+  EXPECT_EQ(orderextractor::Form_Options->AdvEdit1->EditLabel()->text(), QString("File Name:"));
+  // Applied keys leave the store: what stays in the forms' sections are the numbered texts.
+  auto* store = common::FunPublic->LangStrings;
+  for (const QString section : {"Form1", "Form_Progress", "Form_Options"}) {
+    QStringList lines;
+    store->ReadSectionLines(section, lines);
+    for (const QString& l : lines) {
+      const QString key = l.left(l.indexOf('='));
+      EXPECT_TRUE(platform::TryStrToInt(key).has_value()) << section.toStdString() << ": " << l.toStdString();
+    }
+  }
 }
 
 }  // namespace
