@@ -750,7 +750,6 @@ void DataSet::NewRecord(int at) {
   CheckBrowseMode();
   if (at < 0) at = 0;
   if (at > int(rows_.size())) at = int(rows_.size());
-  rowBeforeInsert_ = cur_;
   rows_.insert(rows_.begin() + at, std::vector<QVariant>(fields_.size()));
   editBuffer_.assign(fields_.size(), QVariant());
   insertRow_ = at;

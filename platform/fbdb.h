@@ -256,7 +256,7 @@ class DataSet : public QObject {
 
   void Append();  // new row at the end
   void Insert();  // new row before the current one
-  void Edit();
+  void Edit();  // on an empty dataset: Insert
   void Post();
   void Cancel();
   void Delete();
@@ -335,7 +335,6 @@ class DataSet : public QObject {
   DataSetState state_ = DataSetState::Inactive;
   int cur_ = -1;
   int insertRow_ = -1;  // cache index of an unposted new row
-  int rowBeforeInsert_ = -1;
   bool eof_ = true, bof_ = true, modified_ = false;
   QString updateTable_;
   Event afterScroll_, onNewRecord_, beforePost_, afterPost_, afterDelete_;
