@@ -187,7 +187,7 @@ TForm1::TForm1() : platform::TForm(QStringLiteral("Form1"), 1000) {
 
   // FormCreate
   try {
-    RichEdit1->clear();
+    ClearLog();
     StatusBar1->SetPanelText(0, platform::Application().Title() + QStringLiteral("  (") +
                                     QStringLiteral(VANTOR_VERSION) + u')');
     activeFrom_ = QColor(49, 106, 197);
@@ -829,13 +829,19 @@ void TForm1::TranslatorMessage(const QString& text) {
 // ---------------------------------------------------------------------------
 // Log pane
 
+void TForm1::ClearLog() {
+  RichEdit1->clear();
+  logHasLines_ = false;
+}
+
 void TForm1::LogLine(const QString& text, const QColor& color, bool show) {
   QTextDocument* doc = RichEdit1->document();
   QTextCursor c(doc);
   c.movePosition(QTextCursor::End);
   QTextCharFormat f;
   f.setForeground(color);
-  if (!doc->isEmpty() || doc->blockCount() > 1) c.insertBlock();
+  if (logHasLines_) c.insertBlock();
+  logHasLines_ = true;
   c.insertText(text, f);
   RichEdit1->setTextCursor(c);
   RichEdit1->verticalScrollBar()->setValue(RichEdit1->verticalScrollBar()->maximum());
@@ -863,7 +869,7 @@ void TForm1::RunDepack(bool preview) {
   Busy = true;
   ErrorCount = 0;
   runInProgress_ = true;
-  RichEdit1->clear();
+  ClearLog();
   RichEdit1->repaint();
   UpdateActions();
   QApplication::setOverrideCursor(Qt::WaitCursor);

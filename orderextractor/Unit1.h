@@ -124,6 +124,7 @@ class TForm1 : public platform::TForm {
 
   // ---- used by the other forms ----
   void LogLine(const QString& text, const QColor& color, bool show);
+  void ClearLog();
   void UpdateActions();
   void ListFolder(int pane);
 
@@ -206,6 +207,7 @@ class TForm1 : public platform::TForm {
   bool runInProgress_ = false;
   bool closePending_ = false;
   bool closed_ = false;
+  bool logHasLines_ = false;
   QElapsedTimer relistClock_;
 };
 

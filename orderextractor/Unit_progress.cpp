@@ -50,6 +50,12 @@ void TForm_Progress::FormShow() {
   }
 }
 
+// The window has no close button; a window manager's close must not hide
+// the Stop button while a run goes on.
+void TForm_Progress::FormCloseQuery(bool& canClose) {
+  if (Form_Depack && Form_Depack->Running) canClose = false;
+}
+
 void TForm_Progress::ProgressStart(int fileCount) {
   AdvProgressBar1->setRange(0, 100);
   AdvProgressBar1->setValue(0);

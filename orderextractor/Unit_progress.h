@@ -24,6 +24,7 @@ class TForm_Progress : public platform::TForm {
 
  protected:
   void FormShow() override;
+  void FormCloseQuery(bool& canClose) override;
 };
 
 extern TForm_Progress* Form_Progress;

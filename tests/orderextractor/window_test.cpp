@@ -383,16 +383,18 @@ TEST_F(Window, PanesShareTheWidthEqually) {
 TEST_F(Window, LogLinesKeepTheirColoursAndShowWhenAsked) {
   ShowWith(src, dst);
   TForm1* f = form();
+  f->LogLine("", TForm1::clWritten, false);
   f->LogLine("first", TForm1::clWritten, false);
   f->LogLine("", TForm1::clWritten, false);
   f->LogLine("two\nlines", TForm1::clSummary, true);
   const auto lines = LogLines(f->RichEdit1);
-  ASSERT_EQ(lines.size(), 4);
-  EXPECT_EQ(lines[0].text, QString("first"));
-  EXPECT_EQ(lines[0].color, TForm1::clWritten);
-  EXPECT_EQ(lines[1].text, QString(""));
-  EXPECT_EQ(lines[3].text, QString("lines"));
-  EXPECT_EQ(lines[3].color, TForm1::clSummary);
+  ASSERT_EQ(lines.size(), 5);
+  EXPECT_EQ(lines[0].text, QString(""));
+  EXPECT_EQ(lines[1].text, QString("first"));
+  EXPECT_EQ(lines[1].color, TForm1::clWritten);
+  EXPECT_EQ(lines[2].text, QString(""));
+  EXPECT_EQ(lines[4].text, QString("lines"));
+  EXPECT_EQ(lines[4].color, TForm1::clSummary);
   ASSERT_EQ(dialogs->Count("message"), 1);
   EXPECT_EQ(dialogs->Of("message")[0].text, QString("two\nlines"));
 }
