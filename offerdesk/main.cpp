@@ -8,6 +8,9 @@ int main(int argc, char** argv) {
   platform::Application().SetTitle(QStringLiteral("OfferDesk"));
   offerdesk::CreateForms();
   offerdesk::Form1->show();
+  // A desktop without a window manager never activates the window by itself;
+  // the first activation is what opens the catalogue.
+  offerdesk::Form1->activateWindow();
   int rc = 0;
   try {
     rc = app.exec();
