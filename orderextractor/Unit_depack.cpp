@@ -1,5 +1,8 @@
 #include "orderextractor/Unit_depack.h"
 
+#include <hpdf_objects.h>
+#include <hpdf_streams.h>
+
 #include <sys/stat.h>
 
 #include <QBuffer>
@@ -20,6 +23,7 @@
 #include <cstring>
 
 #include "common/Unit_funpublic.h"
+#include "orderextractor/jpegcodec.h"
 #include "platform/application.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
@@ -31,10 +35,12 @@ TForm_Depack* Form_Depack = nullptr;
 
 namespace {
 
-// libharu keeps file offsets in 32 bits: a PDF beyond 4 GiB gets a broken
-// cross-reference table. Raw image bytes are the bulk of our PDFs, so they
-// are counted against this limit with room left for the other objects.
-constexpr qint64 kPdfByteLimit = 0xFFFFFFFFLL - 64LL * 1024 * 1024;
+// libharu writes file offsets as signed 32-bit numbers: in a PDF beyond
+// 2 GiB they come out clamped and the file is broken. Raw image bytes are the
+// bulk of our PDFs, so they are counted against this limit with room left
+// for the other objects.
+constexpr qint64 kPdfFileLimit = 0x7FFFFFFFLL;
+constexpr qint64 kPdfByteLimit = kPdfFileLimit - 64LL * 1024 * 1024;
 
 // Smallest page record after the name: seed, stored length, one picture byte.
 constexpr qint64 kMinPageRecord = 32 + 4 + 16 + 1;
@@ -49,7 +55,7 @@ QString Lang(int number, const char* fallback, const A&... args) {
 }
 
 const char* const kText5002 = "%s";
-const char* const kText5003 = "%s";
+const char* const kText5003 = "Multi-page PDF: %s";
 const char* const kText5004 = "Unknown picture format";
 const char* const kText5005 = "Cannot read %s: %s";
 const char* const kText5006 = "Not written %s: %s";
@@ -188,15 +194,6 @@ TResolution PngResolution(const QByteArray& bytes) {
     p += 12 + len;
   }
   return {};
-}
-
-// Pixels packed row after row without padding, as libharu takes them.
-QByteArray PackRows(const QImage& img, int bytesPerPixel) {
-  const qsizetype row = qsizetype(img.width()) * bytesPerPixel;
-  QByteArray out(row * img.height(), Qt::Uninitialized);
-  char* d = out.data();
-  for (int y = 0; y < img.height(); ++y, d += row) std::memcpy(d, img.constScanLine(y), size_t(row));
-  return out;
 }
 
 }  // namespace
@@ -366,10 +363,125 @@ QList<TWatermarkMark> PlaceWatermarks(int w, int h, double tw, double th, const 
 // ---------------------------------------------------------------------------
 // PDF document
 
-TPdfDocument::TPdfDocument() { doc_ = HPDF_New(&TForm_Depack::HaruErrorHandler, this); }
+// Where an image stream's bytes come from: rows of a picture, a byte array,
+// or a range of the document's spill file.
+struct TPdfDocument::TImageSource {
+  QImage Rows;
+  qint64 RowBytes = 0;
+  QByteArray Bytes;
+  QFile* File = nullptr;
+  qint64 Offset = 0;
+  qint64 Size = 0;
+  qint64 Pos = 0;
+};
+
+namespace {
+
+using TSource = TPdfDocument::TImageSource;
+
+HPDF_STATUS SourceRead(HPDF_Stream stream, HPDF_BYTE* ptr, HPDF_UINT* siz) noexcept {
+  auto* s = static_cast<TSource*>(stream->attr);
+  const qint64 n = std::min<qint64>(*siz, s->Size - s->Pos);
+  if (n > 0) {
+    if (s->File) {
+      const qint64 at = s->Offset + s->Pos;
+      if ((s->File->pos() != at && !s->File->seek(at)) || s->File->read(reinterpret_cast<char*>(ptr), n) != n) {
+        *siz = 0;
+        return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, 0);
+      }
+    } else if (!s->Rows.isNull()) {
+      qint64 done = 0;
+      while (done < n) {
+        const qint64 at = s->Pos + done;
+        const int row = int(at / s->RowBytes);
+        const qint64 col = at % s->RowBytes;
+        const qint64 take = std::min(n - done, s->RowBytes - col);
+        std::memcpy(ptr + done, s->Rows.constScanLine(row) + col, size_t(take));
+        done += take;
+      }
+    } else {
+      std::memcpy(ptr, s->Bytes.constData() + s->Pos, size_t(n));
+    }
+  }
+  s->Pos += std::max<qint64>(n, 0);
+  *siz = HPDF_UINT(std::max<qint64>(n, 0));
+  return s->Pos >= s->Size ? HPDF_STREAM_EOF : HPDF_OK;
+}
+
+HPDF_STATUS SourceSeek(HPDF_Stream stream, HPDF_INT pos, HPDF_WhenceMode mode) noexcept {
+  auto* s = static_cast<TSource*>(stream->attr);
+  qint64 p = pos;
+  if (mode == HPDF_SEEK_CUR) p += s->Pos;
+  else if (mode == HPDF_SEEK_END) p = s->Size - pos;
+  if (p < 0 || p > s->Size) return HPDF_SetError(stream->error, HPDF_STREAM_EOF, 0);
+  s->Pos = p;
+  return HPDF_OK;
+}
+
+HPDF_INT32 SourceTell(HPDF_Stream stream) noexcept { return HPDF_INT32(static_cast<TSource*>(stream->attr)->Pos); }
+
+HPDF_UINT32 SourceSize(HPDF_Stream stream) noexcept { return HPDF_UINT32(static_cast<TSource*>(stream->attr)->Size); }
+
+}  // namespace
+
+TPdfDocument::TPdfDocument(const QString& spillDir) : spillDir_(spillDir) {
+  doc_ = HPDF_New(&TForm_Depack::HaruErrorHandler, this);
+}
 
 TPdfDocument::~TPdfDocument() {
   if (doc_) HPDF_Free(doc_);
+}
+
+HPDF_Image TPdfDocument::AddRawImage(const QImage& pixels, const QByteArray& bytes, int w, int h, int components,
+                                     QString* reason) {
+  auto fail = [&](const QString& why) -> HPDF_Image {
+    if (reason) *reason = why;
+    return nullptr;
+  };
+  auto src = std::make_unique<TImageSource>();
+  const qint64 rowBytes = qint64(w) * components;
+  src->Size = rowBytes * h;
+  if (!spillDir_.isNull()) {
+    if (!spill_) {
+      const QString dir = QDir(spillDir_).exists() ? spillDir_ : QDir::tempPath();
+      auto file = std::make_unique<QTemporaryFile>(QDir(dir).filePath(QStringLiteral("pages-XXXXXX.raw")));
+      if (!file->open()) return fail(file->errorString());
+      spill_ = std::move(file);
+    }
+    src->File = spill_.get();
+    src->Offset = spill_->size();
+    if (!spill_->seek(src->Offset)) return fail(spill_->errorString());
+    bool ok = true;
+    if (!pixels.isNull() && pixels.bytesPerLine() != rowBytes) {
+      for (int y = 0; y < h && ok; ++y)
+        ok = spill_->write(reinterpret_cast<const char*>(pixels.constScanLine(y)), rowBytes) == rowBytes;
+    } else if (!pixels.isNull()) {
+      ok = spill_->write(reinterpret_cast<const char*>(pixels.constBits()), src->Size) == src->Size;
+    } else {
+      ok = spill_->write(bytes.constData(), src->Size) == src->Size;
+    }
+    if (!ok || !spill_->flush()) return fail(spill_->errorString());
+  } else if (!pixels.isNull()) {
+    src->Rows = pixels;
+    src->RowBytes = rowBytes;
+  } else {
+    src->Bytes = bytes;
+  }
+
+  // libharu makes the image object; its stream is then replaced by one that
+  // reads our source when the document is saved.
+  static const HPDF_BYTE dummy[3] = {0, 0, 0};
+  HPDF_Image image = HPDF_LoadRawImageFromMem(doc_, dummy, 1, 1,
+                                              components == 1 ? HPDF_CS_DEVICE_GRAY : HPDF_CS_DEVICE_RGB, 8);
+  if (!image) return fail(QString());
+  if (HPDF_Dict_AddNumber(image, "Width", w) != HPDF_OK || HPDF_Dict_AddNumber(image, "Height", h) != HPDF_OK)
+    return fail(QString());
+  HPDF_Stream stream = HPDF_CallbackReader_New(image->mmgr, SourceRead, SourceSeek, SourceTell, SourceSize, src.get());
+  if (!stream) return fail(QString());
+  HPDF_Stream_Free(image->stream);
+  image->stream = stream;
+  sources_.push_back(std::move(src));
+  return image;
 }
 
 void TForm_Depack::HaruErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void* userData) noexcept {
@@ -499,6 +611,17 @@ TPagePicture TForm_Depack::DecodeImage(const QByteArray& bytes, bool preview, QS
     pic.Image = MakeThumbnail(bytes, reason);
     return pic;
   }
+  const TResolution res = ReadPictureResolution(bytes);
+  pic.DpiX = res.X;
+  pic.DpiY = res.Y;
+  const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+  if (kind == TPictureKind::Jpeg && DecodeJpeg(bytes, jpegBuffer_, limit, nullptr)) {
+    jpegBuffer_.setDotsPerMeterX(qRound(res.X / 0.0254));
+    jpegBuffer_.setDotsPerMeterY(qRound(res.Y / 0.0254));
+    pic.Image = jpegBuffer_;
+    return pic;
+  }
+  // PNG pages, and JPEG pages libjpeg leaves to the general reader (CMYK).
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
@@ -510,9 +633,6 @@ TPagePicture TForm_Depack::DecodeImage(const QByteArray& bytes, bool preview, QS
   }
   // Embedded colour profiles are not applied; keep none in the output.
   if (pic.Image.colorSpace().isValid()) pic.Image.setColorSpace(QColorSpace());
-  const TResolution res = ReadPictureResolution(bytes);
-  pic.DpiX = res.X;
-  pic.DpiY = res.Y;
   return pic;
 }
 
@@ -595,18 +715,31 @@ void TForm_Depack::PageFailed(const QString& logText, const QString& reason) {
   SendDepackEvent(QStringLiteral("ERR"), Lang(5006, kText5006, logText, reason), QString());
 }
 
-bool TForm_Depack::WritePicture(const QImage& image, const QString& path, bool jpeg, QString& reason) {
+bool TForm_Depack::WritePicture(const TPagePicture& picture, const QString& path, bool jpeg, QString& reason) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     reason = file.errorString();
     return false;
   }
-  QImageWriter writer(&file, jpeg ? "jpeg" : "png");
-  if (jpeg) writer.setQuality(75);
-  if (!writer.write(image)) {
-    reason = writer.errorString();
-    file.cancelWriting();
-    return false;
+  if (jpeg) {
+    // The encoder's default quality, as a new JPEG of the page.
+    QByteArray bytes;
+    if (!EncodeJpeg(picture.Image, 75, picture.DpiX, picture.DpiY, bytes, &reason)) {
+      file.cancelWriting();
+      return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+      reason = file.errorString();
+      file.cancelWriting();
+      return false;
+    }
+  } else {
+    QImageWriter writer(&file, "png");
+    if (!writer.write(picture.Image)) {
+      reason = writer.errorString();
+      file.cancelWriting();
+      return false;
+    }
   }
   if (!file.commit()) {
     reason = file.errorString();
@@ -629,7 +762,7 @@ void TForm_Depack::WritePageImage(TExportContainer& container, const TDepackPara
   TPagePicture pic = ReadPageImage(container, CurrentKey, logText, param.Preview);
   if (pic.IsNull() || !Running) return;
   QString reason;
-  if (WritePicture(pic.Image, path, IsJpegPageName(name), reason))
+  if (WritePicture(pic, path, IsJpegPageName(name), reason))
     SendDepackEvent(QStringLiteral("OK"), Lang(5002, kText5002, logText), QString());
   else
     PageFailed(logText, reason);
@@ -695,43 +828,6 @@ bool TForm_Depack::AddPdfPage(TPdfDocument& doc, const TPagePicture& picture, co
   const int w = src.width(), h = src.height();
   if (w <= 0 || h <= 0) return false;
 
-  // The page holds exactly the decoded pixels: grey stays grey, colour goes
-  // as RGB, and alpha (when any pixel is not opaque) as a soft mask.
-  QByteArray pixels, alpha;
-  HPDF_ColorSpace space = HPDF_CS_DEVICE_RGB;
-  const bool grey = src.format() == QImage::Format_Grayscale8 || src.format() == QImage::Format_Grayscale16 ||
-                    ((src.format() == QImage::Format_Indexed8 || src.format() == QImage::Format_Mono ||
-                      src.format() == QImage::Format_MonoLSB) &&
-                     !src.hasAlphaChannel() && src.isGrayscale());
-  if (grey) {
-    space = HPDF_CS_DEVICE_GRAY;
-    const QImage g = src.format() == QImage::Format_Grayscale8 ? src : src.convertToFormat(QImage::Format_Grayscale8);
-    pixels = PackRows(g, 1);
-  } else if (src.hasAlphaChannel()) {
-    const QImage rgba = src.convertToFormat(QImage::Format_RGBA8888);
-    if (rgba.isNull()) return false;
-    pixels.resize(qsizetype(w) * h * 3);
-    alpha.resize(qsizetype(w) * h);
-    uchar* p = reinterpret_cast<uchar*>(pixels.data());
-    uchar* a = reinterpret_cast<uchar*>(alpha.data());
-    bool opaque = true;
-    for (int y = 0; y < h; ++y) {
-      const uchar* s = rgba.constScanLine(y);
-      for (int x = 0; x < w; ++x, s += 4) {
-        *p++ = s[0];
-        *p++ = s[1];
-        *p++ = s[2];
-        opaque &= s[3] == 255;
-        *a++ = s[3];
-      }
-    }
-    if (opaque) alpha.clear();
-  } else {
-    const QImage rgb = src.format() == QImage::Format_RGB888 ? src : src.convertToFormat(QImage::Format_RGB888);
-    if (rgb.isNull()) return false;
-    pixels = PackRows(rgb, 3);
-  }
-
   // libharu refuses page sides outside 3 to 14400 points, but only after
   // the page has joined the document; such a page is refused beforehand.
   const QSizeF size = PdfPageSize(w, h, picture.DpiX, picture.DpiY);
@@ -742,29 +838,82 @@ bool TForm_Depack::AddPdfPage(TPdfDocument& doc, const TPagePicture& picture, co
                     .arg(size.height(), 0, 'f', 1);
     return false;
   }
-  const qint64 bytes = pixels.size() + alpha.size();
+
+  // The page holds exactly the decoded pixels: grey stays grey, colour goes
+  // as RGB, and alpha (when any pixel is not opaque) as a soft mask.
+  QImage pixels;
+  QByteArray rgb, alpha;
+  int components = 3;
+  const bool grey = src.format() == QImage::Format_Grayscale8 || src.format() == QImage::Format_Grayscale16 ||
+                    ((src.format() == QImage::Format_Indexed8 || src.format() == QImage::Format_Mono ||
+                      src.format() == QImage::Format_MonoLSB) &&
+                     !src.hasAlphaChannel() && src.isGrayscale());
+  if (grey) {
+    components = 1;
+    pixels = src.format() == QImage::Format_Grayscale8 ? src : src.convertToFormat(QImage::Format_Grayscale8);
+  } else if (src.hasAlphaChannel()) {
+    const QImage rgba = src.convertToFormat(QImage::Format_RGBA8888);
+    if (rgba.isNull()) return false;
+    rgb.resize(qsizetype(w) * h * 3);
+    alpha.resize(qsizetype(w) * h);
+    uchar* p = reinterpret_cast<uchar*>(rgb.data());
+    uchar* a = reinterpret_cast<uchar*>(alpha.data());
+    uchar all = 255;
+    for (int y = 0; y < h; ++y) {
+      const uchar* s = rgba.constScanLine(y);
+      for (int x = 0; x < w; ++x, s += 4) {
+        p[0] = s[0];
+        p[1] = s[1];
+        p[2] = s[2];
+        p += 3;
+        all &= s[3];
+        *a++ = s[3];
+      }
+    }
+    if (all == 255) alpha.clear();
+  } else if (src.format() == QImage::Format_RGB888) {
+    pixels = src;
+  } else if (src.format() == QImage::Format_RGB32) {
+    // Into the reused buffer: a fresh one per page costs more than the copy.
+    if (rgbBuffer_.size() != src.size() || !rgbBuffer_.isDetached())
+      rgbBuffer_ = QImage(src.size(), QImage::Format_RGB888);
+    if (rgbBuffer_.isNull()) return false;
+    uchar* d = rgbBuffer_.bits();
+    const qsizetype stride = rgbBuffer_.bytesPerLine();
+    for (int y = 0; y < h; ++y) {
+      const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+      uchar* p = d + y * stride;
+      for (int x = 0; x < w; ++x, p += 3) {
+        p[0] = uchar(s[x] >> 16);
+        p[1] = uchar(s[x] >> 8);
+        p[2] = uchar(s[x]);
+      }
+    }
+    pixels = rgbBuffer_;
+  } else {
+    pixels = src.convertToFormat(QImage::Format_RGB888);
+  }
+  if (pixels.isNull() && rgb.isEmpty()) return false;
+
+  const qint64 bytes = qint64(w) * h * components + alpha.size();
   if (doc.ImageBytes + bytes > kPdfByteLimit) {
-    if (reason) *reason = QStringLiteral("the PDF file would exceed 4 GB");
+    if (reason) *reason = QStringLiteral("the PDF file would exceed 2 GB");
     return false;
   }
-  HPDF_Doc pdf = doc.Handle();
-  HPDF_Image image = HPDF_LoadRawImageFromMem(pdf, reinterpret_cast<const HPDF_BYTE*>(pixels.constData()),
-                                              HPDF_UINT(w), HPDF_UINT(h), space, 8);
-  pixels = QByteArray();
+  HPDF_Image image = doc.AddRawImage(pixels, rgb, w, h, components, reason);
+  pixels = QImage();
+  rgb = QByteArray();
   if (!HaruCheck(doc) || !image) return false;
   if (!alpha.isEmpty()) {
-    HPDF_Image mask = HPDF_LoadRawImageFromMem(pdf, reinterpret_cast<const HPDF_BYTE*>(alpha.constData()),
-                                               HPDF_UINT(w), HPDF_UINT(h), HPDF_CS_DEVICE_GRAY, 8);
+    HPDF_Image mask = doc.AddRawImage(QImage(), alpha, w, h, 1, reason);
     if (!HaruCheck(doc) || !mask) return false;
     HPDF_Image_AddSMask(image, mask);
     if (!HaruCheck(doc)) return false;
   }
-  HPDF_Page page = HPDF_AddPage(pdf);
+  HPDF_Page page = HPDF_AddPage(doc.Handle());
   if (!HaruCheck(doc) || !page) return false;
   doc.ImageBytes += bytes;
   ++doc.PageCount;
-  // The page exists now; its remaining steps are all made and any error is
-  // reported together.
   HPDF_Page_SetWidth(page, HPDF_REAL(size.width()));
   HPDF_Page_SetHeight(page, HPDF_REAL(size.height()));
   HPDF_Page_DrawImage(page, image, 0, 0, HPDF_REAL(size.width()), HPDF_REAL(size.height()));
@@ -788,13 +937,13 @@ bool TForm_Depack::SavePdfFile(TPdfDocument& doc, const QString& path, QString* 
   }
   const QString tempPath = temp.fileName();
   temp.close();
-  HPDF_SaveToFile(doc.Handle(), QFile::encodeName(tempPath).constData());
-  if (!HaruCheck(doc)) {
+  const HPDF_STATUS saved = HPDF_SaveToFile(doc.Handle(), QFile::encodeName(tempPath).constData());
+  if (!HaruCheck(doc) || saved != HPDF_OK) {
     if (reason) *reason = QStringLiteral("the PDF could not be saved");
     return false;
   }
-  if (QFileInfo(tempPath).size() > 0xFFFFFFFFLL) {
-    if (reason) *reason = QStringLiteral("the PDF file would exceed 4 GB");
+  if (QFileInfo(tempPath).size() > kPdfFileLimit) {
+    if (reason) *reason = QStringLiteral("the PDF file would exceed 2 GB");
     return false;
   }
   // A temporary file is private to its owner; the PDF gets the permissions
@@ -846,7 +995,7 @@ void TForm_Depack::DepackFiles(const QStringList& files, const TDepackParam& par
       return;
     }
     if (param.OutputFormat == 2) {
-      doc = std::make_unique<TPdfDocument>();
+      doc = std::make_unique<TPdfDocument>(param.TempDir.isEmpty() ? QDir::tempPath() : param.TempDir);
       if (!doc->IsValid()) {
         HaruCheck(*doc);
         throw platform::Error(QStringLiteral("no PDF document could be made"));

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "platform/form.h"
 
@@ -113,9 +114,13 @@ QList<TWatermarkMark> PlaceWatermarks(int w, int h, double tw, double th,
                                       const std::function<int(int)>& random);
 
 // A libharu document with the errors its handler recorded since the last check.
+// Image pixels are not copied into libharu: each image's stream reads them at
+// save time from memory we keep, or, for a document that collects a whole
+// run, from a spill file in `spillDir`, so a run of hundreds of pages does not
+// hold them all in memory.
 class TPdfDocument {
  public:
-  TPdfDocument();
+  explicit TPdfDocument(const QString& spillDir = QString());
   ~TPdfDocument();
   TPdfDocument(const TPdfDocument&) = delete;
   TPdfDocument& operator=(const TPdfDocument&) = delete;
@@ -123,17 +128,28 @@ class TPdfDocument {
   HPDF_Doc Handle() const { return doc_; }
   bool IsValid() const { return doc_ != nullptr; }
 
+  // An image of w x h pixels, 8 bits per component, 1 (grey) or 3 (RGB)
+  // components, rows taken from `pixels` (`stride` bytes apart) or from
+  // `bytes` when `pixels` is null. Null with `reason` set on failure.
+  HPDF_Image AddRawImage(const QImage& pixels, const QByteArray& bytes, int w, int h, int components,
+                         QString* reason);
+
   struct TError {
     HPDF_STATUS ErrorNo = 0;
     HPDF_STATUS DetailNo = 0;
   };
   QList<TError> Errors;
   bool ErrorOverflow = false;  // an error could not be recorded
-  qint64 ImageBytes = 0;       // raw image bytes held, for the 4 GB file limit
+  qint64 ImageBytes = 0;       // raw image bytes, for the 2 GB file limit
   int PageCount = 0;
+
+  struct TImageSource;
 
  private:
   HPDF_Doc doc_ = nullptr;
+  QString spillDir_;
+  std::unique_ptr<QFile> spill_;
+  std::vector<std::unique_ptr<TImageSource>> sources_;
 };
 
 class TForm_Depack : public platform::TForm {
@@ -202,10 +218,14 @@ class TForm_Depack : public platform::TForm {
   // Reads one page record after its name; the picture's bytes, or false
   // with `reason` when its length is out of range.
   bool ReadPageRecord(TExportContainer& container, int32_t key, QByteArray& picture, QString& reason);
-  bool WritePicture(const QImage& image, const QString& path, bool jpeg, QString& reason);
+  bool WritePicture(const TPagePicture& picture, const QString& path, bool jpeg, QString& reason);
   void PageFailed(const QString& logText, const QString& reason);
 
   std::mt19937 generator_;
+  // Buffers reused from page to page: fresh pages of memory for every
+  // picture cost more than the copying they would save.
+  QImage jpegBuffer_;
+  QImage rgbBuffer_;
 };
 
 extern TForm_Depack* Form_Depack;

@@ -58,8 +58,12 @@ TEST_F(DepackRun, AllFormatsFullAndPreview) {
       const QImage img(Dest() + "b1.jpg");
       EXPECT_EQ(img.size(), c.preview ? QSize(625, 375) : QSize(50, 30));
     }
-    if (c.format == 2 && !c.preview) EXPECT_EQ(PdfImageWidths("Album.pdf"), QList<int>({40, 41, 50, 51, 60, 61}));
-    if (c.format == 2 && c.preview) EXPECT_EQ(PdfImageWidths("Album.pdf").size(), 6);
+    if (c.format == 2 && !c.preview) {
+      EXPECT_EQ(PdfImageWidths("Album.pdf"), QList<int>({40, 41, 50, 51, 60, 61}));
+    }
+    if (c.format == 2 && c.preview) {
+      EXPECT_EQ(PdfImageWidths("Album.pdf").size(), 6);
+    }
   }
 }
 
@@ -121,8 +125,9 @@ TEST_F(DepackRun, StopPoints) {
     EXPECT_EQ(Of("OK").size(), c.okLines);
     EXPECT_TRUE(Of("ERR").isEmpty());
     // Nothing of a later file is read once the run has stopped.
-    if (c.okLines < 6)
+    if (c.okLines < 6) {
       for (const Event& e : events) EXPECT_FALSE(e.Text.contains("f2.export"));
+    }
   }
 }
 

@@ -10,7 +10,6 @@ using namespace orderextractor;
 
 namespace {
 
-QByteArray Magic(const QByteArray& bytes) { return bytes.left(4); }
 const QByteArray kJpegMagic("\xFF\xD8\xFF", 3);
 const QByteArray kPngMagic("\x89PNG", 4);
 
@@ -98,7 +97,7 @@ TEST_F(DepackWriter, PdfNamesAndLogTexts) {
   Run({file}, Param(2));
   logs.clear();
   for (const Event& e : Of("OK")) logs << e.Text;
-  EXPECT_EQ(logs, QStringList({file + "  ->  p1", file + "  ->  a", file + "  ->  ", Dest() + "Album.pdf"}));
+  EXPECT_EQ(logs, QStringList({file + "  ->  p1", file + "  ->  a", file + "  ->  ", "Multi-page PDF: " + Dest() + "Album.pdf"}));
   const QByteArray pdf = ReadAll(Dest() + "Album.pdf");
   EXPECT_TRUE(pdf.contains("/Title (Album.pdf)"));
   EXPECT_TRUE(pdf.contains("/Subject (Tessaline)"));
@@ -184,6 +183,47 @@ TEST_F(DepackWriter, PdfPagesHoldTheDecodedPixels) {
   EXPECT_NEAR(pages[3].Height, 60 * 72 / 150.0, 0.01);
   EXPECT_EQ(pages[3].ImageWidth, 30);
   EXPECT_EQ(pages[3].ImageHeight, 60);
+  // The JPEG page holds the pixels any reader decodes from that JPEG.
+  QImage decoded;
+  ASSERT_TRUE(decoded.loadFromData(order.Pages[3].Picture));
+  decoded = decoded.convertToFormat(QImage::Format_RGB888);
+  QByteArray jpegRows;
+  for (int y = 0; y < decoded.height(); ++y)
+    jpegRows.append(reinterpret_cast<const char*>(decoded.constScanLine(y)), decoded.width() * 3);
+  EXPECT_EQ(pages[3].Pixels, jpegRows);
+}
+
+// One PDF per page reads the rows straight from the decoded picture, whose
+// lines are padded when their length is not a multiple of four.
+TEST_F(DepackWriter, SinglePagePdfHoldsTheDecodedPixels) {
+  const QImage rgb = exportwriter::PatternImage(25, 10, false, 1);
+  exportwriter::Order order;
+  order.Pages = {MakePage("rgb.png", exportwriter::EncodePicture(rgb, "png"))};
+  Run({WriteOrder("o.export", order)}, Param(1));
+  const QList<PdfPage> pages = ReadPdfPages(ReadAll(Dest() + "rgb.pdf"));
+  ASSERT_EQ(pages.size(), 1);
+  const QImage rgb888 = rgb.convertToFormat(QImage::Format_RGB888);
+  QByteArray expect;
+  for (int y = 0; y < rgb888.height(); ++y)
+    expect.append(reinterpret_cast<const char*>(rgb888.constScanLine(y)), rgb888.width() * 3);
+  EXPECT_EQ(pages[0].Pixels, expect);
+}
+
+// libharu writes offsets beyond 2 GiB wrongly: the run's PDF takes no page
+// that would carry it past that size.
+TEST_F(DepackWriter, RunPdfStaysWithinTwoGigabytes) {
+  TPdfDocument doc(dir.path());
+  TPagePicture pic;
+  pic.Image = exportwriter::PatternImage(100, 100);
+  const qint64 limit = 0x7FFFFFFFLL - 64LL * 1024 * 1024;
+  doc.ImageBytes = limit - 100 * 100 * 3 + 1;
+  QString reason;
+  EXPECT_FALSE(form->AddPdfPage(doc, pic, Param(2), &reason));
+  EXPECT_EQ(reason, "the PDF file would exceed 2 GB");
+  EXPECT_EQ(doc.PageCount, 0);
+  doc.ImageBytes -= 1;
+  EXPECT_TRUE(form->AddPdfPage(doc, pic, Param(2), &reason));
+  EXPECT_EQ(doc.PageCount, 1);
 }
 
 // libharu's complaints come back as "ERR" lines through its error handler,

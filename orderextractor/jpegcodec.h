@@ -1,0 +1,23 @@
+#pragma once
+// JPEG pages straight through libjpeg: decoded to packed RGB (or grey) rows
+// that the PDF writer and the JPEG encoder take as they are, into a buffer
+// that is reused from page to page.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace orderextractor {
+
+// Decodes into `image` (Format_RGB888, or Format_Grayscale8 for a grey
+// picture), reusing its buffer when size and format match and nothing else
+// shares it. False with `error` for what libjpeg cannot read, for CMYK
+// pictures (left to the general reader) and for pictures whose pixels would
+// take more than `maxBytes`.
+bool DecodeJpeg(const QByteArray& bytes, QImage& image, qint64 maxBytes, QString* error);
+
+// Encodes at `quality` with libjpeg's defaults otherwise, storing the
+// resolution in the JFIF header. Takes RGB888, Grayscale8 and RGB32 rows
+// directly; other formats are converted first.
+bool EncodeJpeg(const QImage& image, int quality, double dpiX, double dpiY, QByteArray& out, QString* error);
+
+}  // namespace orderextractor
