@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>

@@ -183,8 +183,8 @@ class TForm_Depack : public platform::TForm {
   QString ReadField(TExportContainer& container, int width);
   int ReadNumber(TExportContainer& container, int width);
   TPagePicture ReadPageImage(TExportContainer& container, int32_t key, const QString& logText, bool preview);
-  // Decodes a JPEG or PNG picture (a preview when asked); a null picture and
-  // `reason` when it cannot be decoded.
+  // Decodes a JPEG or PNG picture (a preview when asked); a null picture when
+  // it cannot be decoded, which the caller reports.
   TPagePicture DecodeImage(const QByteArray& bytes, bool preview, QString* reason = nullptr);
   static int32_t LayoutKey(const QString& text);
   void SendDepackEvent(const QString& kind, const QString& text, const QString& value);
@@ -222,8 +222,8 @@ class TForm_Depack : public platform::TForm {
   void PageFailed(const QString& logText, const QString& reason);
 
   std::mt19937 generator_;
-  // Buffers reused from page to page: fresh pages of memory for every
-  // picture cost more than the copying they would save.
+  // Buffers reused from page to page, sparing the cost of fresh memory for
+  // every picture of an order.
   QImage jpegBuffer_;
   QImage rgbBuffer_;
 };
