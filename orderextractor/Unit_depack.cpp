@@ -712,6 +712,14 @@ void TForm_Depack::DrawWatermark(QPainter& g, int w, int h) {
 // ---------------------------------------------------------------------------
 // Writers
 
+// The refused page's record is still read past, so the next page starts where it should.
+void TForm_Depack::RefusePage(TExportContainer& container, const QString& logText) {
+  QByteArray skipped;
+  QString reason;
+  ReadPageRecord(container, CurrentKey, skipped, reason);
+  PageFailed(logText, QStringLiteral("the page name is not a plain file name"));
+}
+
 void TForm_Depack::PageFailed(const QString& logText, const QString& reason) {
   SendDepackEvent(QStringLiteral("ERR"), Lang(5006, kText5006, logText, reason), QString());
 }
@@ -754,10 +762,7 @@ void TForm_Depack::WritePageImage(TExportContainer& container, const TDepackPara
   const QString path = param.DestDir + name;
   const QString logText = CurrentFile + QStringLiteral("  ->  ") + path;
   if (!IsPlainPageName(name)) {
-    QByteArray skipped;
-    QString reason;
-    ReadPageRecord(container, CurrentKey, skipped, reason);
-    PageFailed(logText, QStringLiteral("the page name is not a plain file name"));
+    RefusePage(container, logText);
     return;
   }
   TPagePicture pic = ReadPageImage(container, CurrentKey, logText, param.Preview);
@@ -775,10 +780,7 @@ void TForm_Depack::WritePagePdf(TExportContainer& container, const TDepackParam&
   const QString path = param.DestDir + outName;
   const QString logText = CurrentFile + QStringLiteral("  ->  ") + path;
   if (!IsPlainPageName(name) || !IsPlainPageName(outName)) {
-    QByteArray skipped;
-    QString reason;
-    ReadPageRecord(container, CurrentKey, skipped, reason);
-    PageFailed(logText, QStringLiteral("the page name is not a plain file name"));
+    RefusePage(container, logText);
     return;
   }
   TPagePicture pic = ReadPageImage(container, CurrentKey, logText, param.Preview);

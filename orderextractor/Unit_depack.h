@@ -220,6 +220,7 @@ class TForm_Depack : public platform::TForm {
   bool ReadPageRecord(TExportContainer& container, int32_t key, QByteArray& picture, QString& reason);
   bool WritePicture(const TPagePicture& picture, const QString& path, bool jpeg, QString& reason);
   void PageFailed(const QString& logText, const QString& reason);
+  void RefusePage(TExportContainer& container, const QString& logText);
 
   std::mt19937 generator_;
   // Buffers reused from page to page, sparing the cost of fresh memory for

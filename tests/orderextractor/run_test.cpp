@@ -125,7 +125,9 @@ TEST_F(Run, EveryFormatWritesAllPagesOfAllSelectedFiles) {
     // The destination pane shows what was written.
     for (const QString& o : c.outputs) EXPECT_TRUE(Names(form()->ListView2).contains(o)) << o.toStdString();
     ExpectIdle();
-    if (c.format == 2) EXPECT_EQ(PdfPageCount(dst + "Album.pdf"), 5);
+    if (c.format == 2) {
+      EXPECT_EQ(PdfPageCount(dst + "Album.pdf"), 5);
+    }
     if (c.format == 0) {
       const QImage page(dst + "a2.png");
       EXPECT_EQ(page.width() + page.height(), c.preview ? 1000 : 62 + 40);
