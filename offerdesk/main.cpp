@@ -2,6 +2,7 @@
 #include "offerdesk/startup.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/fbdb.h"
 
 int main(int argc, char** argv) {
   platform::GuardedApplication app(argc, argv);
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
                                    platform::MsgType::Error, platform::mbOK, platform::mbOK);
   }
   offerdesk::DestroyForms();
+  platform::ShutdownFirebirdClient();
   return rc;
 }

@@ -1,6 +1,8 @@
 // Connections, transactions, fields and the cached dataset.
 #include "platform/fbdb.h"
 
+#include <atomic>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -30,7 +32,12 @@ DatabaseLogin ReadDatabaseLogin(const QString& iniPath) {
   return login;
 }
 
+namespace {
+std::atomic<bool> clientUsed{false};
+}  // namespace
+
 void PrepareFirebirdClient() {
+  clientUsed = true;
   static std::once_flag once;
   std::call_once(once, [] {
     if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) return;
@@ -45,6 +52,13 @@ void PrepareFirebirdClient() {
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
   });
+}
+
+void ShutdownFirebirdClient() {
+  // The embedded engine's threads must stop before the process's exit
+  // handlers run; left to itself it can abort at exit after an attachment
+  // was ended from outside.
+  if (clientUsed.exchange(false)) fb_shutdown(0, fb_shutrsn_app_stopped);
 }
 
 namespace {

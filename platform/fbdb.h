@@ -48,6 +48,8 @@ DatabaseLogin ReadDatabaseLogin(const QString& iniPath);
 // makes sure the embedded engine is among the client's providers. Called by
 // Database::Open and the services; harmless to call again.
 void PrepareFirebirdClient();
+// Stops the client library (and the embedded engine) before the program exits.
+void ShutdownFirebirdClient();
 
 class Transaction;
 class DataSet;

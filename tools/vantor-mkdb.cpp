@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
     platform::CreateDatabaseFromScript(args[1], args[2], platform::ReadDatabaseLogin(ini));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vantor-mkdb: %s\n", e.what());
+    platform::ShutdownFirebirdClient();
     return 1;
   }
+  platform::ShutdownFirebirdClient();
   return 0;
 }

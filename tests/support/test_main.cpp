@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/application.h"
+#include "platform/fbdb.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
@@ -16,5 +17,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
   if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) qputenv("FIREBIRD_LOCK", (home.path() + "/fblock").toUtf8());
   platform::GuardedApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  const int rc = RUN_ALL_TESTS();
+  platform::ShutdownFirebirdClient();
+  return rc;
 }
