@@ -250,9 +250,7 @@ qint64 Transaction::GenId(const QString& generator, int increment) {
 
 // ---------------------------------------------------------------- values
 
-namespace {
-
-QString ValueText(const QVariant& v) {
+QString fbi::ValueText(const QVariant& v) {
   if (v.isNull() || !v.isValid()) return {};
   switch (v.typeId()) {
     case QMetaType::Double:
@@ -273,6 +271,8 @@ QString ValueText(const QVariant& v) {
   }
 }
 
+namespace {
+
 bool IsNumber(const QVariant& v) {
   switch (v.typeId()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
@@ -291,7 +291,7 @@ qint64 ToInteger(const QVariant& v, const QString& field) {
   if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
   if (IsFloating(v)) return qint64(std::llround(v.toDouble()));
   if (IsNumber(v)) return v.toLongLong();
-  const QString s = ValueText(v);
+  const QString s = fbi::ValueText(v);
   bool ok = false;
   const qint64 n = s.toLongLong(&ok);
   if (ok) return n;
@@ -303,7 +303,7 @@ double ToFloat(const QVariant& v, const QString& field) {
   if (v.isNull() || !v.isValid()) return 0;
   if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
   if (IsNumber(v)) return v.toDouble();
-  const QString s = ValueText(v);
+  const QString s = fbi::ValueText(v);
   if (auto d = TryStrToFloatC(s)) return *d;
   throw DbError(QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(s, field));
 }
@@ -319,7 +319,7 @@ bool SameValue(const QVariant& a, const QVariant& b) {
   if (IsNumber(a) || IsNumber(b)) {
     // A number against a text: equal when the text is that number.
     const QVariant& num = IsNumber(a) ? a : b;
-    const QString text = ValueText(IsNumber(a) ? b : a);
+    const QString text = fbi::ValueText(IsNumber(a) ? b : a);
     if (IsFloating(num)) {
       auto d = TryStrToFloatC(text);
       return d && *d == num.toDouble();
@@ -328,7 +328,7 @@ bool SameValue(const QVariant& a, const QVariant& b) {
     const qint64 n = text.toLongLong(&ok);
     return ok && n == num.toLongLong();
   }
-  return ValueText(a) == ValueText(b);
+  return fbi::ValueText(a) == fbi::ValueText(b);
 }
 
 }  // namespace
@@ -343,18 +343,18 @@ QVariant Field::Value() const { return ds_->GetCell(index_); }
 int Field::AsInteger() const { return int(ToInteger(ds_->GetCell(index_), name_)); }
 qint64 Field::AsLargeInt() const { return ToInteger(ds_->GetCell(index_), name_); }
 double Field::AsFloat() const { return ToFloat(ds_->GetCell(index_), name_); }
-QString Field::AsString() const { return ValueText(ds_->GetCell(index_)); }
+QString Field::AsString() const { return fbi::ValueText(ds_->GetCell(index_)); }
 QByteArray Field::AsBytes() const {
   const QVariant v = ds_->GetCell(index_);
   if (v.typeId() == QMetaType::QByteArray) return v.toByteArray();
-  return ValueText(v).toUtf8();
+  return fbi::ValueText(v).toUtf8();
 }
 bool Field::AsBoolean() const {
   const QVariant v = ds_->GetCell(index_);
   if (v.isNull() || !v.isValid()) return false;
   if (v.typeId() == QMetaType::Bool) return v.toBool();
   if (IsNumber(v)) return v.toDouble() != 0;
-  const QString s = ValueText(v);
+  const QString s = fbi::ValueText(v);
   return s.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || s == QStringLiteral("1");
 }
 void Field::SetValue(const QVariant& v) { ds_->SetCell(index_, v); }
@@ -599,14 +599,14 @@ QVariant DataSet::Normalize(const Field& f, const QVariant& v) const {
     case FieldKind::Char:
     case FieldKind::VarChar:
       if ((f.subType_ & 0xFF) == 1 && v.typeId() == QMetaType::QByteArray) return v;
-      return v.typeId() == QMetaType::Bool ? QVariant(QString(v.toBool() ? "1" : "0")) : QVariant(ValueText(v));
+      return v.typeId() == QMetaType::Bool ? QVariant(QString(v.toBool() ? "1" : "0")) : QVariant(fbi::ValueText(v));
     case FieldKind::Text:
-      return ValueText(v);
+      return fbi::ValueText(v);
     case FieldKind::Blob:
-      return v.typeId() == QMetaType::QByteArray ? v : QVariant(ValueText(v).toUtf8());
+      return v.typeId() == QMetaType::QByteArray ? v : QVariant(fbi::ValueText(v).toUtf8());
     case FieldKind::Boolean:
       if (v.typeId() == QMetaType::Bool) return v;
-      return IsNumber(v) ? QVariant(v.toDouble() != 0) : QVariant(ValueText(v).compare("true", Qt::CaseInsensitive) == 0);
+      return IsNumber(v) ? QVariant(v.toDouble() != 0) : QVariant(fbi::ValueText(v).compare("true", Qt::CaseInsensitive) == 0);
     default:
       return v;
   }

@@ -78,4 +78,7 @@ ISC_QUAD WriteBlob(isc_db_handle* db, isc_tr_handle* tr, const QByteArray& bytes
 // An identifier usable unquoted (generators, tables named at run time).
 bool IsPlainIdentifier(const QString& name);
 
+// A column value as text, as a field's AsString gives it.
+QString ValueText(const QVariant& v);
+
 }  // namespace platform::fbi

@@ -1,6 +1,8 @@
 // Table model over a cached dataset.
 #include "platform/fbmodel.h"
 
+#include "platform/fbinternal.h"
+
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 
@@ -8,16 +10,8 @@ namespace platform {
 
 namespace {
 QString CellText(const QVariant& v) {
-  if (v.isNull() || !v.isValid()) return {};
-  switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return QString::number(v.toDouble(), 'g', 15);
-    case QMetaType::QByteArray:
-      return QStringLiteral("(BLOB)");
-    default:
-      return v.toString();
-  }
+  if (v.typeId() == QMetaType::QByteArray) return QStringLiteral("(BLOB)");
+  return fbi::ValueText(v);
 }
 }  // namespace
 
