@@ -12,6 +12,7 @@ using offerdesk::Form1;
 // from the language file whenever it is shown.
 TEST_F(OfferDeskTest, ColourPickerWiring) {
   WriteLanguage("[Form_Color]\n8000=Color\n8001=Palettes|*.palet\n");
+  QDir(dataDir + "Palettes").removeRecursively();
   offerdesk::CreateForms();  // no Palettes folder yet: the built palette cannot be saved
   ASSERT_TRUE(common::Form_Color);
   EXPECT_EQ(common::Form_Color->Tag(), 8000);
