@@ -406,6 +406,7 @@ void TForm1::ReadSettings() {
     ExportFolder = ini.ReadString(kOptions, QStringLiteral("ExportDir"), DocumentsDir);
     InnoSetupPath = ini.ReadString(kOptions, QStringLiteral("InnoSetup"), QString());
     InstallScriptPath = ini.ReadString(kOptions, QStringLiteral("SkryptISS"), QString());
+    CompilerLauncher = ini.ReadString(kOptions, QStringLiteral("CompilerLauncher"), QStringLiteral("wine"));
     if (!DirectoryExists(BackupFolder)) BackupFolder = DocumentsDir;
     if (!DirectoryExists(ExportFolder)) ExportFolder = DocumentsDir;
     IBDatabase1->SetLogin(platform::ReadDatabaseLogin(path));
@@ -427,6 +428,7 @@ void TForm1::WriteSettings() {
     ini.WriteString(kOptions, QStringLiteral("ExportDir"), ExportFolder);
     ini.WriteString(kOptions, QStringLiteral("InnoSetup"), InnoSetupPath);
     ini.WriteString(kOptions, QStringLiteral("SkryptISS"), InstallScriptPath);
+    ini.WriteString(kOptions, QStringLiteral("CompilerLauncher"), CompilerLauncher);
     if (common::Form_Color) common::Form_Color->SaveColorSettings(ini);
     QString why;
     if (!ini.UpdateFile(&why)) throw platform::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, why));

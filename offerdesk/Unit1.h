@@ -94,6 +94,8 @@ class TForm1 : public platform::TForm {
   QString PaletteDir;  // DataFolder as computed at start + "Palettes/"
   QString InnoSetupPath;
   QString InstallScriptPath;
+  // The program that starts a Windows compiler (".exe") on this system.
+  QString CompilerLauncher = QStringLiteral("wine");
   bool FirstActivation = false;
   TErrorLog LogStream;
   platform::TranslatorBinding TranslatorLib;

@@ -106,6 +106,24 @@ int MessageDlg(const QString& text, MsgType type, unsigned buttons, unsigned def
   return Dialogs().MessageBox(nullptr, text, QString(), type, buttons, defaultButton);
 }
 
+QString VclFilterToQt(const QString& filter) {
+  if (!filter.contains(u'|')) return filter;
+  const QStringList parts = filter.split(u'|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(u';', u' ');
+    patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+    // Qt reads the patterns from the last parentheses; a description that
+    // shows its own gets them replaced rather than doubled.
+    QString description = parts[i];
+    const qsizetype open = description.lastIndexOf(u'(');
+    if (description.endsWith(u')') && open >= 0) description = description.left(open).trimmed();
+    out << description + QStringLiteral(" (") + patterns + u')';
+  }
+  return out.join(QStringLiteral(";;"));
+}
+
 bool IsSafeUrl(const QUrl& url) {
   const QString s = url.scheme().toLower();
   return url.isValid() && (s == u"http" || s == u"https" || s == u"mailto");

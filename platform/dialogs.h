@@ -59,6 +59,11 @@ int MessageDlg(const QString& text, MsgType type, unsigned buttons, unsigned def
 
 bool IsSafeUrl(const QUrl& url);
 
+// A file filter as the language files write it ("Scripts|*.iss|All files|*.*")
+// in Qt's form ("Scripts (*.iss);;All files (*)"); a text without "|" is
+// taken as Qt's form already.
+QString VclFilterToQt(const QString& filter);
+
 // A scripted service for tests: every call is recorded; answers are taken from
 // queues, falling back to a fixed default (OK / Cancel / empty).
 class ScriptedDialogs : public DialogService {
