@@ -7,6 +7,7 @@ TForm_Installer* Form_Installer = nullptr;
 TForm_Installer::TForm_Installer(QWidget* parent) : platform::TForm(QStringLiteral("Form_Installer"), 11000, parent) {
   Form_Installer = this;
   SetCaption(QStringLiteral("Application installer"));
+  SetPosition(platform::TPosition::ScreenCenter);
   resize(600, 400);
 }
 

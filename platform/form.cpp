@@ -2,9 +2,13 @@
 
 #include "platform/dialogs.h"
 
+#include "platform/application.h"
+
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 namespace platform {
 
@@ -94,7 +98,30 @@ void TForm::SetModalResult(int r) {
 
 bool TForm::Close() { return close(); }
 
+void TForm::PlaceForShow() {
+  if (position_ == TPosition::Designed || !isWindow()) return;
+  // The frame is known once the window was on screen; before that the
+  // client area stands for it.
+  QRect r = frameGeometry();
+  if (r.size().isEmpty()) r.setSize(size());
+  QRect around;
+  TForm* main = Application().MainForm();
+  if (position_ == TPosition::MainFormCenter && main && main != this && main->isVisible())
+    around = main->frameGeometry();
+  if (!around.isValid()) {
+    QScreen* s = nullptr;
+    if (main && main != this && main->isVisible()) s = main->screen();
+    if (!s) s = screen();
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (!s) return;
+    around = s->availableGeometry();
+  }
+  // Integer halves, truncated, as a window is centred on Windows too.
+  move(around.x() + (around.width() - r.width()) / 2, around.y() + (around.height() - r.height()) / 2);
+}
+
 void TForm::showEvent(QShowEvent* e) {
+  if (!e->spontaneous()) PlaceForShow();
   QWidget::showEvent(e);
   if (!e->spontaneous()) FormShow();
 }
