@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMargins>
 #include <QScreen>
 
 namespace platform {
@@ -100,12 +101,19 @@ bool TForm::Close() { return close(); }
 
 void TForm::PlaceForShow() {
   if (position_ == TPosition::Designed || !isWindow()) return;
-  // The frame is known once the window was on screen; before that the
-  // client area stands for it.
+  // The frame is known once the window was on screen. Before that the
+  // window manager's frame of the main form stands for it, and the position
+  // given is that of the client area.
+  TForm* main = Application().MainForm();
   QRect r = frameGeometry();
+  QMargins guessed;
+  if (r == geometry() && main && main != this && main->isVisible()) {
+    const QRect mf = main->frameGeometry(), mg = main->geometry();
+    guessed = QMargins(mg.left() - mf.left(), mg.top() - mf.top(), mf.right() - mg.right(), mf.bottom() - mg.bottom());
+    r = r.marginsAdded(guessed);
+  }
   if (r.size().isEmpty()) r.setSize(size());
   QRect around;
-  TForm* main = Application().MainForm();
   if (position_ == TPosition::MainFormCenter && main && main != this && main->isVisible())
     around = main->frameGeometry();
   if (!around.isValid()) {
@@ -117,7 +125,8 @@ void TForm::PlaceForShow() {
     around = s->availableGeometry();
   }
   // Integer halves, truncated, as a window is centred on Windows too.
-  move(around.x() + (around.width() - r.width()) / 2, around.y() + (around.height() - r.height()) / 2);
+  move(around.x() + (around.width() - r.width()) / 2 + guessed.left(),
+       around.y() + (around.height() - r.height()) / 2 + guessed.top());
 }
 
 void TForm::showEvent(QShowEvent* e) {
