@@ -30,9 +30,47 @@ QString ValueOf(const QString& trimmed) {
 
 QString TIniStrings::Text() const { return platform::JoinLinesCRLF(lines_); }
 
-void TIniStrings::SetText(const QString& text) { lines_ = platform::SplitLines(text); }
+void TIniStrings::SetText(const QString& text) {
+  lines_ = platform::SplitLines(text);
+  index_.reset();
+}
 
-bool TIniStrings::LoadFromFile(const QString& path) { return platform::ReadTextLines(path, lines_); }
+bool TIniStrings::LoadFromFile(const QString& path) {
+  index_.reset();
+  return platform::ReadTextLines(path, lines_);
+}
+
+const TIniStrings::Index& TIniStrings::EnsureIndex() const {
+  if (index_) return *index_;
+  Index& x = index_.emplace();
+  for (int i = 0; i < Count(); ++i) IndexLine(x, lines_[i], i);
+  return x;
+}
+
+void TIniStrings::IndexLine(Index& x, const QString& line, int at) {
+  const QString t = platform::Trim(line);
+  const bool header = IsHeader(t);
+  if (x.openBlock && (header || t.isEmpty())) {
+    x.blockEnd.insert(*x.openBlock, at);
+    x.openBlock.reset();
+  }
+  if (t.isEmpty()) return;
+  if (header) {
+    x.lastSection = HeaderName(t);
+    if (!x.firstHeader.contains(x.lastSection)) {
+      x.firstHeader.insert(x.lastSection, at);
+      x.openBlock = x.lastSection;
+    }
+    return;
+  }
+  auto key = std::make_pair(x.lastSection, KeyOf(t));
+  if (!x.firstKey.contains(key)) x.firstKey.insert(key, at);
+}
+
+void TIniStrings::AppendLine(const QString& line) {
+  lines_ << line;
+  if (index_) IndexLine(*index_, line, Count() - 1);
+}
 
 bool TIniStrings::IsSectionLine(int index) const { return IsHeader(TrimmedLine(index)); }
 
@@ -48,17 +86,8 @@ QString TIniStrings::LineKey(int index) const { return KeyOf(TrimmedLine(index))
 QString TIniStrings::LineValue(int index) const { return ValueOf(TrimmedLine(index)); }
 
 int TIniStrings::FindKey(const QString& section, const QString& key) const {
-  QString current;
-  for (int i = 0; i < Count(); ++i) {
-    const QString t = platform::Trim(lines_[i]);
-    if (t.isEmpty()) continue;
-    if (IsHeader(t)) {
-      current = HeaderName(t);
-      continue;
-    }
-    if (current == section && KeyOf(t) == key) return i;
-  }
-  return -1;
+  // The first key line of `section` from the top, empty lines skipped.
+  return EnsureIndex().firstKey.value(std::make_pair(section, key), -1);
 }
 
 QString TIniStrings::ReadString(const QString& section, const QString& key, const QString& def) const {
@@ -82,11 +111,7 @@ bool TIniStrings::ValueExists(const QString& section, const QString& key) const 
 }
 
 bool TIniStrings::SectionExists(const QString& section) const {
-  for (int i = 0; i < Count(); ++i) {
-    const QString t = TrimmedLine(i);
-    if (IsHeader(t) && HeaderName(t) == section) return true;
-  }
-  return false;
+  return EnsureIndex().firstHeader.contains(section);
 }
 
 void TIniStrings::ReadSections(QStringList& list) const {
@@ -123,36 +148,45 @@ void TIniStrings::WriteInteger(const QString& section, const QString& key, int v
 
 void TIniStrings::DeleteKey(const QString& section, const QString& key) {
   const int i = FindKey(section, key);
-  if (i >= 0) lines_.removeAt(i);
+  if (i < 0) return;
+  lines_.removeAt(i);
+  index_.reset();
 }
 
 void TIniStrings::PutValue(const QString& section, const QString& key, const QString& value) {
   const int found = FindKey(section, key);
   const QString line = key + u'=' + value;
   if (platform::Trim(value).isEmpty()) {
-    if (found >= 0) lines_.removeAt(found);
+    if (found >= 0) {
+      lines_.removeAt(found);
+      index_.reset();
+    }
     return;
   }
   // Appending the header after a line found above it leaves that line where it is.
-  if (!SectionExists(section)) lines_ << u'[' + section + u']';
+  if (!SectionExists(section)) AppendLine(u'[' + section + u']');
   if (found >= 0) {
+    // The index holds while the line keeps its key.
+    if (KeyOf(platform::Trim(line)) != key || IsHeader(platform::Trim(line))) index_.reset();
     lines_[found] = line;
     return;
   }
-  bool inside = false;
-  for (int i = 0; i < Count(); ++i) {
-    const QString t = TrimmedLine(i);
-    const bool header = IsHeader(t);
-    if (inside && (header || t.isEmpty())) {
-      lines_.insert(i, line);
-      return;
-    }
-    if (header) inside = HeaderName(t) == section;
+  // A new key goes to the end of the first block of its section, before the
+  // block's first empty or header line. (A section whose header names it only
+  // after trimming has no block, and the key is not written.)
+  const Index& x = EnsureIndex();
+  if (x.openBlock == section) {
+    AppendLine(line);
+    return;
   }
-  if (inside) lines_ << line;
+  const auto end = x.blockEnd.constFind(section);
+  if (end == x.blockEnd.constEnd()) return;
+  lines_.insert(*end, line);
+  index_.reset();
 }
 
 void TIniStrings::TidyBlankLines() {
+  index_.reset();
   bool nextIsHeader = false;
   for (int i = Count() - 1; i >= 0; --i) {
     const bool empty = TrimmedLine(i).isEmpty();

@@ -57,7 +57,7 @@ QString TColorToText(TColor c, TWindowColorTexts variant) {
 }
 
 QString RectToText(int a, int b, int c, int d) {
-  return QStringLiteral("%1;%2;%3;%4").arg(a).arg(b).arg(c).arg(d);
+  return QString::number(a) + u';' + QString::number(b) + u';' + QString::number(c) + u';' + QString::number(d);
 }
 
 TIntRect TextToRect(const QString& text) {
@@ -70,12 +70,9 @@ TIntRect TextToRect(const QString& text) {
 }
 
 QString FontToText(const TFontSpec& f, TWindowColorTexts variant) {
-  return QStringLiteral("%1;%2;%3;%4;%5")
-      .arg(f.Name)
-      .arg(f.Size)
-      .arg(f.Style)
-      .arg(TColorToText(f.Color, variant))
-      .arg(f.Charset);
+  // Joined, not a chain of arg(): a font name such as "%0R" must stay as it is.
+  return f.Name + u';' + QString::number(f.Size) + u';' + QString::number(f.Style) + u';' +
+         TColorToText(f.Color, variant) + u';' + QString::number(f.Charset);
 }
 
 TFontSpec TextToFont(const QString& text, TWindowColorTexts variant) {

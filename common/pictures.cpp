@@ -39,6 +39,10 @@ const QBrush& CheckerBrush() {
   return brush;
 }
 
+QString PictureError(const QImageReader& reader) {
+  return QStringLiteral("The picture cannot be read: ") + reader.errorString();
+}
+
 }  // namespace
 
 int FindEncoder(const QString& mimeType, TEncoderClsid& clsid) {
@@ -59,12 +63,22 @@ int FindEncoder(const QString& mimeType, TEncoderClsid& clsid) {
   return -1;
 }
 
-QImage StreamToBitmap(QIODevice& stream) {
+QImage StreamToBitmap(QIODevice& stream, QString* error) {
   if (!stream.isSequential()) stream.seek(0);
-  return StreamToBitmap(stream.readAll());
+  return StreamToBitmap(stream.readAll(), error);
 }
 
-QImage StreamToBitmap(const QByteArray& bytes) { return QImage::fromData(bytes); }
+QImage StreamToBitmap(const QByteArray& bytes, QString* error) {
+  if (error) error->clear();
+  if (bytes.isEmpty()) return QImage();
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  QImage image = reader.read();
+  if (image.isNull() && error) *error = PictureError(reader);
+  return image;
+}
 
 QByteArray SaveImageToStream(const QImage& image, const TEncoderClsid& clsid) {
   QByteArray bytes;
@@ -77,7 +91,7 @@ QByteArray SaveImageToStream(const QImage& image, const TEncoderClsid& clsid) {
   return bytes;
 }
 
-QImage BlobToBitmap(const QByteArray& blob) { return StreamToBitmap(blob); }
+QImage BlobToBitmap(const QByteArray& blob, QString* error) { return StreamToBitmap(blob, error); }
 
 QByteArray ImageToBlob(const QImage& image) { return SaveImageToStream(image, QByteArrayLiteral("PNG")); }
 
@@ -155,10 +169,15 @@ void FillCheckerboard(QPainter& graphics, int width, int height) {
 
 void DrawCheckerboard(QPainter& graphics, const QRect& rect) { graphics.fillRect(rect, CheckerBrush()); }
 
-bool LoadPictureIfExists(QImage* picture, const QString& path) {
+bool LoadPictureIfExists(QImage* picture, const QString& path, QString* error) {
+  if (error) error->clear();
   if (!picture || !QFileInfo(path).isFile()) return false;
-  QImage loaded;
-  if (!loaded.load(path)) return false;
+  QImageReader reader(path);
+  const QImage loaded = reader.read();
+  if (loaded.isNull()) {
+    if (error) *error = PictureError(reader);
+    return false;
+  }
   *picture = loaded;
   return true;
 }

@@ -25,14 +25,16 @@ using TArgb = quint32;
 int FindEncoder(const QString& mimeType, TEncoderClsid& clsid);
 
 // Decodes the whole content of a stream (read from position 0) or of a byte
-// array; a null image when it is no picture.
-QImage StreamToBitmap(QIODevice& stream);
-QImage StreamToBitmap(const QByteArray& bytes);
+// array; a null image when it is no picture. Bytes that do not decode leave
+// their reason in `error` (empty otherwise, also for no bytes at all), so the
+// caller can log it under its own error tag.
+QImage StreamToBitmap(QIODevice& stream, QString* error = nullptr);
+QImage StreamToBitmap(const QByteArray& bytes, QString* error = nullptr);
 // Encodes a picture; throws platform::Error when it cannot be encoded.
 QByteArray SaveImageToStream(const QImage& image, const TEncoderClsid& clsid);
 
 // Pictures kept in database blobs are PNG.
-QImage BlobToBitmap(const QByteArray& blob);
+QImage BlobToBitmap(const QByteArray& blob, QString* error = nullptr);
 QByteArray ImageToBlob(const QImage& image);
 
 // A picture of `size` filled with the checkerboard, with `image` (when not
@@ -49,7 +51,9 @@ void DrawColorBox(QPainter& graphics, const QRect& rect, TArgb colour, int frame
 void FillCheckerboard(QPainter& graphics, int width, int height);
 void DrawCheckerboard(QPainter& graphics, const QRect& rect);
 
-// Loads the file into the picture when both exist; true when it loaded.
-bool LoadPictureIfExists(QImage* picture, const QString& path);
+// Loads the file into the picture when both exist; true when it loaded. A
+// file that exists but does not decode leaves the picture as it was and its
+// reason in `error` (empty otherwise).
+bool LoadPictureIfExists(QImage* picture, const QString& path, QString* error = nullptr);
 
 }  // namespace common

@@ -108,7 +108,7 @@ TForm1::TForm1(QWidget* parent) : platform::TForm(QStringLiteral("Form1"), 1000,
   common::SetCommitWork([] {
     if (Form1) Form1->CommitWork();
   });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now && (now == DBAdvGrid1 || now == DBAdvGrid2)) DBAdvGridX_OnEnter(static_cast<QTableView*>(now));
   });
 
@@ -117,6 +117,9 @@ TForm1::TForm1(QWidget* parent) : platform::TForm(QStringLiteral("Form1"), 1000,
 }
 
 TForm1::~TForm1() {
+  // Closing and tearing down the widgets moves the focus; the handler must
+  // not run on a form that is already half gone.
+  disconnect(focusConnection_);
   FormDestroy();
   if (qApp) qApp->removeEventFilter(ApplicationEvents1);
   platform::Application().SetErrorPolicy({});

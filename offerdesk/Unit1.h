@@ -141,6 +141,9 @@ class TForm1 : public platform::TForm {
  private:
   void FormCreate();
   void FormDestroy();
+  // The application-wide focus signal reaches this form only while it is
+  // whole: the destructor cuts it before the widgets go.
+  QMetaObject::Connection focusConnection_;
   void BuildImageLists();
   void BuildActions();
   void BuildToolbar();

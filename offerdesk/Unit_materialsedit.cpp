@@ -7,6 +7,7 @@ TForm_MaterialsEdit* Form_MaterialsEdit = nullptr;
 TForm_MaterialsEdit::TForm_MaterialsEdit(QWidget* parent) : platform::TForm(QStringLiteral("Form_MaterialsEdit"), 5000, parent) {
   Form_MaterialsEdit = this;
   SetCaption(QStringLiteral("Edit material"));
+  SetPosition(platform::TPosition::ScreenCenter);
   resize(419, 281);
 }
 

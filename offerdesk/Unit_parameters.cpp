@@ -11,6 +11,7 @@ TForm_Parameters* Form_Parameters = nullptr;
 TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLiteral("Form_Parameters"), 6000, parent) {
   Form_Parameters = this;
   SetCaption(QStringLiteral("Parameters"));
+  SetPosition(platform::TPosition::ScreenCenter);
   sqlParametry = new platform::DataSet(nullptr, this);
   sqlParametry->setObjectName(QStringLiteral("sqlParametry"));
   SetUpParametryDataSet(*sqlParametry);

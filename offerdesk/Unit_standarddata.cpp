@@ -7,6 +7,7 @@ TForm_StandardData* Form_StandardData = nullptr;
 TForm_StandardData::TForm_StandardData(QWidget* parent) : platform::TForm(QStringLiteral("Form_StandardData"), 7000, parent) {
   Form_StandardData = this;
   SetCaption(QStringLiteral("Customer Data"));
+  SetPosition(platform::TPosition::ScreenCenter);
   resize(694, 485);
 }
 

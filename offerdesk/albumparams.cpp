@@ -68,6 +68,18 @@ QStringList SplitMaterials(const QString& text) {
   return list;
 }
 
+// Writes a value back as it was read. An empty value is a line of its own
+// ("Rodzaj="), which the store's writer would take for a deletion.
+void WriteAsRead(common::TIniStrings& ini, const QString& section, const QString& key, const QString& value) {
+  if (!platform::Trim(value).isEmpty()) {
+    ini.WriteString(section, key, value);
+    return;
+  }
+  ini.WriteString(section, key, QStringLiteral("-"));
+  const int line = ini.FindKey(section, key);
+  ini.Lines()[line] = key + u'=';
+}
+
 }  // namespace
 
 QString MaterialsText(const QStringList& materials) { return materials.join(u','); }
@@ -98,7 +110,9 @@ TAlbumParams LoadParams(const QString& paramsText, int albumWidth, int albumHeig
   p.CoverWidth = Spin(ini, kCover, "Szerokosc", albumWidth, 0, 1000);
   p.CoverHeight = Spin(ini, kCover, "Wysokosc", albumHeight, 0, 1000);
   p.SpineWidth = Spin(ini, kCover, "GrzbietSzer", 0, 0, 1000);
-  p.CoverKind = CoverKindFromText(ini.ReadString(kCover, "Rodzaj", QStringLiteral("FOTO")));
+  const QString kind = ini.ReadString(kCover, "Rodzaj", QStringLiteral("FOTO"));
+  p.CoverKind = CoverKindFromText(kind);
+  if (p.CoverKind == TCoverKind::None) p.CoverKindAsRead = kind;
   p.CovMBZew = Spin(ini, kCover, "MBZew", 10, 0, 100);
   p.CovMBWew = Spin(ini, kCover, "MBWew", 10, 0, 100);
   p.CovSpad = Spin(ini, kCover, "Spad", 0, 0, 100);
@@ -107,6 +121,7 @@ TAlbumParams LoadParams(const QString& paramsText, int albumWidth, int albumHeig
   p.CovObWykRysuj = Combo(ini, kCover, "ObWykRysuj", 0, 8);
   const QString inside = ini.ReadString(kCover, "WewStrona", QStringLiteral("EDIT"));
   p.Inside = inside == u"EDIT" ? TInsideCover::Edit : inside == u"COLOR" ? TInsideCover::Color : TInsideCover::None;
+  if (p.Inside == TInsideCover::None) p.InsideAsRead = inside;
   p.InsideCoverColor = Colour(ini, kCover, "CovInsColor");
   p.SelectedMaterials = SplitMaterials(ini.ReadString(kCover, "Materialy", QString()));
 
@@ -150,7 +165,10 @@ QString SaveParams(const TAlbumParams& p) {
     ini.WriteInteger(kCover, "Szerokosc", p.CoverWidth);
     ini.WriteInteger(kCover, "Wysokosc", p.CoverHeight);
     ini.WriteInteger(kCover, "GrzbietSzer", p.SpineWidth);
-    if (p.CoverKind != TCoverKind::None) ini.WriteString(kCover, "Rodzaj", CoverKindText(p.CoverKind));
+    if (p.CoverKind != TCoverKind::None)
+      ini.WriteString(kCover, "Rodzaj", CoverKindText(p.CoverKind));
+    else if (p.CoverKindAsRead)
+      WriteAsRead(ini, kCover, "Rodzaj", *p.CoverKindAsRead);
     ini.WriteInteger(kCover, "MBZew", p.CovMBZew);
     ini.WriteInteger(kCover, "MBWew", p.CovMBWew);
     ini.WriteInteger(kCover, "Spad", p.CovSpad);
@@ -161,6 +179,8 @@ QString SaveParams(const TAlbumParams& p) {
       ini.WriteString(kCover, "WewStrona", QStringLiteral("EDIT"));
     else if (p.Inside == TInsideCover::Color)
       ini.WriteString(kCover, "WewStrona", QStringLiteral("COLOR"));
+    else if (p.InsideAsRead)
+      WriteAsRead(ini, kCover, "WewStrona", *p.InsideAsRead);
     ini.WriteString(kCover, "CovInsColor", common::ArgbToText(p.InsideCoverColor, false));
     // An empty value would delete the key, so an empty list writes nothing.
     if (p.CoverKind == TCoverKind::Skora || p.CoverKind == TCoverKind::SkoraFotka)

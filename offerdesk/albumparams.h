@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "common/colortext.h"
 
@@ -45,6 +46,12 @@ struct TAlbumParams {
   int CovObWyk = 0;              // AdvSpinEdit23
   int CovObWykRysuj = 0;         // AdvComboBox5
   TInsideCover Inside = TInsideCover::Edit;
+  // Rodzaj and WewStrona as read when they name no choice of their group (a
+  // word the editor does not know, or an empty value): written back as they
+  // were while no button of the group is checked, so that saving and
+  // reopening a template never turns such a value into the default.
+  std::optional<QString> CoverKindAsRead;
+  std::optional<QString> InsideAsRead;
   common::TArgb InsideCoverColor = 0xFFFFFFFF;  // AdvGlowButton3
   QStringList SelectedMaterials;  // SKORY.ID texts in the order of choosing
   QList<common::TIntRect> Photos;  // photo list: X, Y, W, H per photo; empty: no photo

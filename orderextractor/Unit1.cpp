@@ -183,7 +183,8 @@ TForm1::TForm1() : platform::TForm(QStringLiteral("Form1"), 1000) {
   timerAktualizujPasekStatusu->setSingleShot(true);
   connect(timerAktualizujPasekStatusu, &QTimer::timeout, this, &TForm1::timerAktualizujPasekStatusuTimer);
 
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { PaneFocusChanged(now); });
+  focusConnection_ =
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { PaneFocusChanged(now); });
 
   // FormCreate
   try {
@@ -203,6 +204,9 @@ TForm1::TForm1() : platform::TForm(QStringLiteral("Form1"), 1000) {
 }
 
 TForm1::~TForm1() {
+  // Closing and tearing down the widgets moves the focus; the handler must
+  // not run on a form that is already half gone.
+  disconnect(focusConnection_);
   translator_.Unload();
   if (!runInProgress_) DeleteTempFolder();
   if (Form1 == this) Form1 = nullptr;

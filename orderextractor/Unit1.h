@@ -183,6 +183,8 @@ class TForm1 : public platform::TForm {
   static QString ParentFolder(const QString& folder);
   // Caption colours of a pane by whether the focus is inside it.
   void PaneFocusChanged(QWidget* now);
+  // Cut by the destructor before the widgets go: tearing them down moves the focus.
+  QMetaObject::Connection focusConnection_;
 
  protected:
   void FormShow() override;

@@ -575,7 +575,8 @@ bool TForm_Depack::ReadPageRecord(TExportContainer& container, int32_t key, QByt
   SendDepackEvent(QStringLiteral("PROGRESS"), QString::number(container.Position()), ProgressTotal);
   const qint64 length = qint64(ReadNumber(container, 16)) - key;
   if (length <= 0 || length > container.Remaining()) {
-    reason = QStringLiteral("Picture length %1 is out of range (%2 bytes remain)").arg(length).arg(container.Remaining());
+    reason = QStringLiteral("Picture length %1 is out of range (%2 bytes remain)")
+                 .arg(QString::number(length), QString::number(container.Remaining()));
     return false;
   }
   if (!container.Read(length, picture)) {
@@ -837,8 +838,7 @@ bool TForm_Depack::AddPdfPage(TPdfDocument& doc, const TPagePicture& picture, co
   if (!(size.width() >= 3 && size.width() <= 14400 && size.height() >= 3 && size.height() <= 14400)) {
     if (reason)
       *reason = QStringLiteral("the page size %1 x %2 points is outside 3 to 14400 points")
-                    .arg(size.width(), 0, 'f', 1)
-                    .arg(size.height(), 0, 'f', 1);
+                    .arg(QString::number(size.width(), 'f', 1), QString::number(size.height(), 'f', 1));
     return false;
   }
 

@@ -86,6 +86,7 @@ void RegisterOptionsProperties() {
 TForm_Options::TForm_Options(QWidget* parent) : platform::TForm(QStringLiteral("Form_Options"), 6000, parent) {
   Form_Options = this;
   SetCaption(QStringLiteral("Options"));
+  SetPosition(platform::TPosition::MainFormCenter);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
   ActionList1 = new QObject(this);

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "orderextractor/Unit1.h"
@@ -17,6 +16,7 @@ TForm_Progress* Form_Progress = nullptr;
 TForm_Progress::TForm_Progress(QWidget* parent) : platform::TForm(QStringLiteral("Form_Progress"), 4000, parent) {
   Form_Progress = this;
   SetCaption(QStringLiteral("Progress"));
+  SetPosition(platform::TPosition::ScreenCenter);
   // Single border, no border icons, above the other windows.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint |
                  Qt::WindowStaysOnTopHint);
@@ -40,14 +40,6 @@ TForm_Progress::TForm_Progress(QWidget* parent) : platform::TForm(QStringLiteral
   v->addLayout(h);
   setFixedSize(380, 120);
   connect(btnStop, &QPushButton::clicked, this, &TForm_Progress::btnStopClick);
-}
-
-void TForm_Progress::FormShow() {
-  if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-    QRect r = frameGeometry();
-    r.moveCenter(s->availableGeometry().center());
-    move(r.topLeft());
-  }
 }
 
 // The window has no close button; a window manager's close must not hide

@@ -23,7 +23,6 @@ class TForm_Progress : public platform::TForm {
   void btnStopClick();
 
  protected:
-  void FormShow() override;
   void FormCloseQuery(bool& canClose) override;
 };
 

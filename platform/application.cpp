@@ -12,8 +12,9 @@ TApplication& TApplication::Instance() {
 
 void TApplication::SetTitle(const QString& t) {
   title_ = t;
+  // No application display name: Qt would append it to every window title
+  // (" — OfferDesk"), and the titles are exactly the forms' captions.
   QCoreApplication::setApplicationName(t);
-  if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) a->setApplicationDisplayName(t);
 }
 
 void TApplication::AddForm(TForm* form) { forms_ << form; }

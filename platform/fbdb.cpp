@@ -241,7 +241,7 @@ qint64 Transaction::GenId(const QString& generator, int increment) {
   if (!fbi::IsPlainIdentifier(generator)) throw DbError(QStringLiteral("Invalid generator name: %1").arg(generator));
   if (!db_ || !db_->Connected()) throw DbError(QStringLiteral("Database not open"));
   fbi::Statement stmt(db_->Handle(), Handle(),
-                      QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(generator).arg(increment));
+                      QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(generator, QString::number(increment)));
   stmt.Execute();
   std::vector<QVariant> row;
   if (!stmt.Fetch(row) || row.empty()) throw DbError(QStringLiteral("Generator %1 gave no value").arg(generator));

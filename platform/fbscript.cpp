@@ -20,10 +20,10 @@ void CreateDatabase(const QString& path, const DatabaseLogin& login, int pageSiz
   if (!fbi::IsPlainIdentifier(charset)) throw DbError(QStringLiteral("Invalid character set: %1").arg(charset));
   if (pageSize != 4096 && pageSize != 8192 && pageSize != 16384)
     throw DbError(QStringLiteral("Invalid page size: %1").arg(pageSize));
+  // One multi-argument arg(): a "%1" in the path or the password stays text.
   const QString sql = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE %4 DEFAULT CHARACTER SET %5")
-                          .arg(SqlLiteral(path), SqlLiteral(login.user), SqlLiteral(login.password))
-                          .arg(pageSize)
-                          .arg(charset);
+                          .arg(SqlLiteral(path), SqlLiteral(login.user), SqlLiteral(login.password),
+                               QString::number(pageSize), charset);
   const QByteArray text = sql.toUtf8();
   ISC_STATUS_ARRAY st;
   isc_db_handle db = 0;

@@ -2,9 +2,14 @@
 
 #include "platform/dialogs.h"
 
+#include "platform/application.h"
+
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMargins>
+#include <QScreen>
 
 namespace platform {
 
@@ -94,7 +99,38 @@ void TForm::SetModalResult(int r) {
 
 bool TForm::Close() { return close(); }
 
+void TForm::PlaceForShow() {
+  if (position_ == TPosition::Designed || !isWindow()) return;
+  // The frame is known once the window was on screen. Before that the
+  // window manager's frame of the main form stands for it, and the position
+  // given is that of the client area.
+  TForm* main = Application().MainForm();
+  QRect r = frameGeometry();
+  QMargins guessed;
+  if (r == geometry() && main && main != this && main->isVisible()) {
+    const QRect mf = main->frameGeometry(), mg = main->geometry();
+    guessed = QMargins(mg.left() - mf.left(), mg.top() - mf.top(), mf.right() - mg.right(), mf.bottom() - mg.bottom());
+    r = r.marginsAdded(guessed);
+  }
+  if (r.size().isEmpty()) r.setSize(size());
+  QRect around;
+  if (position_ == TPosition::MainFormCenter && main && main != this && main->isVisible())
+    around = main->frameGeometry();
+  if (!around.isValid()) {
+    QScreen* s = nullptr;
+    if (main && main != this && main->isVisible()) s = main->screen();
+    if (!s) s = screen();
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (!s) return;
+    around = s->availableGeometry();
+  }
+  // Integer halves, truncated, as a window is centred on Windows too.
+  move(around.x() + (around.width() - r.width()) / 2 + guessed.left(),
+       around.y() + (around.height() - r.height()) / 2 + guessed.top());
+}
+
 void TForm::showEvent(QShowEvent* e) {
+  if (!e->spontaneous()) PlaceForShow();
   QWidget::showEvent(e);
   if (!e->spontaneous()) FormShow();
 }

@@ -20,6 +20,13 @@ class TFrame : public QWidget {
   QObject* FindComponent(const QString& name) const;
 };
 
+// Where a form opens each time it is shown.
+enum class TPosition {
+  Designed,        // where the window manager puts it (or where the form put itself)
+  ScreenCenter,    // centred on the screen's work area
+  MainFormCenter,  // centred on the main form (on the screen when there is none to centre on)
+};
+
 class TForm : public QWidget {
   Q_OBJECT
  public:
@@ -32,6 +39,9 @@ class TForm : public QWidget {
   QString Caption() const { return windowTitle(); }
   void SetCaption(const QString& c) { setWindowTitle(c); }
   QString ClassName() const;
+
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition p) { position_ = p; }
 
   // Named objects owned by the form (widgets, actions, menus, models...),
   // in construction order; frames are listed but not entered. Built once on
@@ -71,7 +81,10 @@ class TForm : public QWidget {
   void DoActivate() { FormActivate(); }
 
  private:
+  void PlaceForShow();
+
   int tag_ = 0;
+  TPosition position_ = TPosition::Designed;
   int modalResult_ = 0;
   QEventLoop* loop_ = nullptr;
   QList<QObject*> components_;

@@ -3,6 +3,7 @@
 #include "platform/textutil.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -15,10 +16,41 @@ QString FromWindows1250(const QByteArray& bytes) {
   return dec(bytes);
 }
 
+namespace {
+// Unicode -> Windows-1250, taken from the decoder so both directions agree.
+const QHash<char16_t, char>& Windows1250Table() {
+  static const QHash<char16_t, char> table = [] {
+    QHash<char16_t, char> t;
+    QStringDecoder dec("windows-1250");
+    for (int b = 0; b < 256; ++b) {
+      const QByteArray byte(1, static_cast<char>(b));
+      const QString u = dec.isValid() ? dec.decode(byte) : QString::fromLatin1(byte);
+      if (u.size() == 1 && u[0] != QChar::ReplacementCharacter && !t.contains(u[0].unicode()))
+        t.insert(u[0].unicode(), static_cast<char>(b));
+    }
+    return t;
+  }();
+  return table;
+}
+}  // namespace
+
 QByteArray ToWindows1250(const QString& text) {
-  QStringEncoder enc("windows-1250");
-  if (!enc.isValid()) return text.toLatin1();
-  return enc(text);
+  // A character the code page lacks becomes "?", as the Windows conversion
+  // writes it (the codec library would write the control character 0x1A).
+  const auto& table = Windows1250Table();
+  QByteArray out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+      ++i;  // one character outside the basic plane, one "?"
+      out += '?';
+      continue;
+    }
+    const auto it = table.constFind(c);
+    out += it != table.constEnd() ? *it : '?';
+  }
+  return out;
 }
 
 QString DecodeText(const QByteArray& bytes) {

@@ -28,6 +28,9 @@ QString Trim(const QString& s) {
 
 std::optional<int32_t> TryStrToInt(const QString& s) {
   qsizetype i = 0;
+  // Right-aligned numbers ("   1") are common in the files we read; only
+  // blanks in front are skipped, anything after the digits is refused.
+  while (i < s.size() && s[i] == u' ') ++i;
   bool neg = false;
   if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
     neg = s[i] == u'-';
@@ -173,6 +176,11 @@ QString FormatText(const QString& pattern, const QList<FmtArg>& args) {
         } else {
           ok = false;
         }
+        // The numbers formatted here are 32-bit: a negative one shows its
+        // 32-bit pattern in the unsigned and hexadecimal forms ("%x" of -1 is
+        // "ffffffff", not sixteen digits).
+        if (ok && !isFloat && (conv == u'u' || conv == u'x' || conv == u'X') && iv < 0 && iv >= INT32_MIN)
+          iv = static_cast<long long>(static_cast<uint32_t>(static_cast<int32_t>(iv)));
         if (ok) {
           std::string spec = "%" + flags + width + (hasPrec ? "." + prec : std::string());
           if (isFloat) spec += static_cast<char>(conv);

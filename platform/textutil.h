@@ -16,8 +16,9 @@ QString Trim(const QString& s);
 QString TrimLeft(const QString& s);
 QString TrimRight(const QString& s);
 
-// Optional sign, then decimal digits or hexadecimal after "$" / "0x" / "0X";
-// 32 bits; anything else (blanks included) is not a number.
+// Leading blanks (U+0020) skipped, optional sign, then decimal digits or
+// hexadecimal after "$" / "0x" / "0X"; 32 bits; anything else (a trailing
+// blank included) is not a number.
 std::optional<int32_t> TryStrToInt(const QString& s);
 int32_t StrToIntDef(const QString& s, int32_t def);
 

@@ -107,6 +107,12 @@ TEST(ColorText, FontToText) {
   f.Style = fsItalic | fsStrikeOut;
   EXPECT_EQ(FontToText(f, kOD), "Arial;12;10;null;238");
   EXPECT_EQ(FontToText(f, kLP), "Arial;12;10;FFFFFF;238");
+  // A font name that looks like a placeholder is text and shifts nothing.
+  for (const char* name : {"%0R", "%1", "A%2%3 %5"}) {
+    const TFontSpec odd{name, 9, fsBold, 0x00FF00, 238};
+    EXPECT_EQ(FontToText(odd, kOD), QString(name) + ";9;1;00FF00;238");
+    EXPECT_EQ(TextToFont(FontToText(odd, kOD), kOD), odd) << name;
+  }
 }
 
 TEST(ColorText, TextToFontBothVariants) {

@@ -185,6 +185,42 @@ TEST(IniStringsWrite, DeletingADuplicateRevealsTheSecond) {
   EXPECT_EQ(s.ReadString("S", "K", ""), "2");
 }
 
+// One store through a series of changes of every kind, looked up between
+// them: appends, inserts in the middle, a new section, a replaced line, a
+// change through the line list and a copy that goes its own way.
+TEST(IniStringsWrite, LookupsFollowEveryKindOfChange) {
+  TIniStrings s = Make({"top=1", "[A]", "a=1", "", "[B]", "b=1"});
+  EXPECT_EQ(s.FindKey("B", "b"), 5);
+  s.WriteString("B", "c", "2");  // B runs to the end: appended
+  EXPECT_EQ(s.FindKey("B", "c"), 6);
+  s.WriteString("A", "a2", "x");  // before A's empty line: the lines below move down
+  EXPECT_EQ(s.FindKey("A", "a2"), 3);
+  EXPECT_EQ(s.FindKey("B", "c"), 7);
+  s.WriteString("C", "k", "v");  // a new section at the end
+  EXPECT_TRUE(s.SectionExists("C"));
+  EXPECT_EQ(s.FindKey("C", "k"), 9);
+  s.WriteString("B", "d", "3");  // B's block now ends at [C]
+  s.WriteString("C", "k", "w");
+  EXPECT_EQ(s.Lines(), (QStringList{"top=1", "[A]", "a=1", "a2=x", "", "[B]", "b=1", "c=2", "d=3", "[C]", "k=w"}));
+  EXPECT_EQ(s.ReadString("C", "k", ""), "w");
+
+  s.Lines()[0] = "[B]";
+  EXPECT_EQ(s.FindKey("", "top"), -1);
+  EXPECT_EQ(s.FindKey("B", "b"), 6);
+  s.WriteString("B", "e", "5");  // the first block of B is now the one at the top
+  EXPECT_EQ(s.Lines(), (QStringList{"[B]", "e=5", "[A]", "a=1", "a2=x", "", "[B]", "b=1", "c=2", "d=3", "[C]", "k=w"}));
+
+  TIniStrings copy = s;
+  copy.WriteString("C", "z", "1");
+  copy.DeleteKey("B", "e");
+  EXPECT_EQ(copy.FindKey("C", "z"), 11);
+  EXPECT_EQ(s.FindKey("C", "z"), -1);
+  EXPECT_EQ(s.FindKey("B", "e"), 1);
+  s.SetText("[Q]\r\nq=1");
+  EXPECT_FALSE(s.SectionExists("B"));
+  EXPECT_EQ(s.FindKey("Q", "q"), 1);
+}
+
 TEST(IniStringsTidy, LeavesOneEmptyLineBeforeEachLaterHeader) {
   struct Case { QStringList before, after; };
   const QList<Case> cases = {

@@ -76,8 +76,36 @@ TEST(PictureStreams, RoundTripAndErrors) {
   EXPECT_TRUE(SaveImageToStream(img, "JPEG").startsWith("\xFF\xD8"));
   EXPECT_THROW(SaveImageToStream(img, TEncoderClsid()), platform::Error);
   EXPECT_THROW(SaveImageToStream(QImage(), "PNG"), platform::Error);
-  EXPECT_TRUE(StreamToBitmap(QByteArray("not a picture")).isNull());
-  EXPECT_TRUE(BlobToBitmap(QByteArray()).isNull());
+}
+
+// A picture that does not decode stays a null image; the reason is handed
+// to the caller, which logs it under its own tag. No bytes is no picture,
+// not an error.
+TEST(PictureStreams, UndecodableBytesGiveANullImageAndTheirReason) {
+  const QByteArray png = ImageToBlob(Numbered(4, 3));
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    bool decodes, reported;
+  } cases[] = {
+      {"picture", png, true, false},
+      {"no bytes", QByteArray(), false, false},
+      {"text", QByteArray("not a picture"), false, true},
+      {"cut PNG", png.left(png.size() / 2), false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString error = "stale";
+    EXPECT_EQ(!BlobToBitmap(c.bytes, &error).isNull(), c.decodes);
+    EXPECT_EQ(!error.isEmpty(), c.reported) << error.toStdString();
+    QBuffer buffer;
+    buffer.setData(c.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    error = "stale";
+    EXPECT_EQ(!StreamToBitmap(buffer, &error).isNull(), c.decodes);
+    EXPECT_EQ(!error.isEmpty(), c.reported);
+    EXPECT_EQ(StreamToBitmap(c.bytes).isNull(), !c.decodes);  // without a reason wanted
+  }
 }
 
 TEST(ColorSwatch, OpaqueColourShowsFrameBorderAndSolidFill) {
@@ -226,6 +254,14 @@ TEST(LoadPicture, OnlyWhenBothExist) {
   EXPECT_FALSE(LoadPictureIfExists(&picture, dir.path()));
   EXPECT_FALSE(LoadPictureIfExists(&picture, broken));
   EXPECT_EQ(picture.size(), QSize(1, 1));
+  // Only a file that is there and does not decode has a reason to log.
+  QString error;
+  EXPECT_FALSE(LoadPictureIfExists(&picture, broken, &error));
+  EXPECT_TRUE(error.startsWith("The picture cannot be read: ")) << error.toStdString();
+  EXPECT_FALSE(LoadPictureIfExists(&picture, dir.filePath("missing.png"), &error));
+  EXPECT_TRUE(error.isEmpty());
+  EXPECT_TRUE(LoadPictureIfExists(&picture, good, &error));
+  EXPECT_TRUE(error.isEmpty());
   EXPECT_TRUE(LoadPictureIfExists(&picture, good));
   EXPECT_EQ(picture.size(), QSize(3, 2));
 }

@@ -231,6 +231,49 @@ TEST(AlbumParams, WritingDependsOnTheCover) {
   }
 }
 
+// Save, reopen, save: the second text is the first one byte for byte. A
+// cover kind or inside choice the editor does not know (also an empty one)
+// is written back as read instead of turning into the default.
+TEST(AlbumParams, SaveReopenSaveIsStable) {
+  const struct {
+    const char* name;
+    const char* text;
+    QStringList lines;  // in the first saved text
+  } cases[] = {
+      {"empty text", "", {"ALModel=NEDN72"}},
+      {"kind and inside in lower case", "[Okladka]\nRodzaj=foto\nWewStrona=color",
+       {"Rodzaj=foto", "WewStrona=color", "ALModel=NCDN72"}},
+      {"empty kind and inside", "[Okladka]\nRodzaj=\nWewStrona=  ", {"Rodzaj=", "WewStrona=", "ALModel=NCDN72"}},
+      {"unknown kind, known inside", "[Okladka]\nRodzaj=PUDELKO\nWewStrona=EDIT",
+       {"Rodzaj=PUDELKO", "WewStrona=EDIT", "ALModel=NEDN72"}},
+      {"known kind", "[Okladka]\nRodzaj=SKORA\nMaterialy=3,7,5,\nWewStrona=COLOR",
+       {"Rodzaj=SKORA", "Materialy=3,7,5", "ALModel=MCDN72"}},
+      {"values outside the controls' ranges",
+       "[Rozkladowka]\nKalendarz=7\nZszywkaSzer=500\nDefBgColor=FF000080\n[Okladka]\nFotkaIlosc=3\nFotkaPozRozm=1;2;3",
+       {"Kalendarz=-1", "ZszywkaSzer=100", "DefBgColor=FF0000", "FotkaPozRozm3=0;0;0;0"}},
+      {"pouch", "[Okladka]\nRodzaj=OPOUCH\nOPouchMarginLTRB=1;2;3\nFoo=1\n[Extra]\nx=1", {"OPouchMarginLTRB=0;0;0;0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString first = SaveParams(LoadParams(QString::fromUtf8(c.text), 80, 60));
+    const QStringList lines = first.split("\r\n");
+    for (const QString& want : c.lines) EXPECT_TRUE(lines.contains(want)) << want.toStdString() << "\n" << first.toStdString();
+    EXPECT_EQ(SaveParams(LoadParams(first, 80, 60)).toStdString(), first.toStdString());
+  }
+}
+
+// Choosing a kind replaces the value that was kept as read.
+TEST(AlbumParams, AChosenKindReplacesTheKeptValue) {
+  TAlbumParams p = LoadParams("[Okladka]\nRodzaj=foto\nWewStrona=", 80, 60);
+  p.CoverKind = TCoverKind::OPouch;
+  p.Inside = TInsideCover::Color;
+  const QStringList lines = SaveParams(p).split("\r\n");
+  EXPECT_TRUE(lines.contains("Rodzaj=OPOUCH"));
+  EXPECT_TRUE(lines.contains("WewStrona=COLOR"));
+  EXPECT_FALSE(lines.contains("Rodzaj=foto"));
+  EXPECT_FALSE(lines.contains("WewStrona="));
+}
+
 TEST(AlbumParams, CoverOffThenReopenedReadsEditableInside) {
   TAlbumParams p = LoadParams(QString(), 80, 60);
   p.HasCover = true;

@@ -11,6 +11,10 @@ TEST(ErrorLog, EntryIsTimeAndTagThenIndentedMessageInWindows1250) {
             QByteArray("09:05:07 [U1.FS.70]\n         Access violation\n"));
   EXPECT_EQ(TErrorLog::FormatEntry(QTime(23, 59, 0), "UC.FC.61", QString::fromUtf8("Błąd zapisu")),
             QByteArray("23:59:00 [UC.FC.61]\n         B\xB3\xB9" "d zapisu\n"));
+  // Characters the code page lacks become "?" (one per character, also
+  // outside the basic plane), as the system conversion writes them.
+  EXPECT_EQ(TErrorLog::FormatEntry(QTime(1, 2, 3), "U1.X.1", QString::fromUtf8("€ 日本 😀 ł")),
+            QByteArray("01:02:03 [U1.X.1]\n         \x80 ?? ? \xB3\n"));
   // A message with line breaks runs on over further lines.
   EXPECT_EQ(TErrorLog::FormatEntry(QTime(0, 0, 1), "U1.AEE.0", "one\ntwo"),
             QByteArray("00:00:01 [U1.AEE.0]\n         one\ntwo\n"));

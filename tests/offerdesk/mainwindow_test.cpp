@@ -1,4 +1,5 @@
 #include "od_fixture.h"
+#include "support/teardownprobe.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -46,4 +47,21 @@ TEST_F(OfferDeskTest, CustomerDataErrorIsLoggedUnderItsTag) {
   offerdesk::CreateForms();
   Form1->aCustomerDataExecute();
   EXPECT_TRUE(ReadAll(LogPath()).contains("[U1.aCDE.254]\n"));
+}
+
+// Tearing the window down moves the focus; the window's focus handler must
+// not run on the half-destroyed form (it would update the actions of a form
+// whose connection is already gone).
+TEST_F(OfferDeskTest, FocusChangesWhileTheWindowIsDestroyedReachNoHandler) {
+  offerdesk::CreateForms();
+  QAction* database = Form1->aDatabase;
+  QTableView* grid = Form1->DBAdvGrid1;
+  database->setEnabled(false);
+  bool handled = false;
+  new testsupport::TeardownProbe(Form1, [&] {
+    Q_EMIT qApp->focusChanged(nullptr, grid);
+    handled = database->isEnabled();
+  });
+  offerdesk::DestroyForms();
+  EXPECT_FALSE(handled);
 }

@@ -118,7 +118,9 @@ TEST_F(OfferDeskTest, ShippedLanguageFileNamesOnlyExistingComponents) {
   EXPECT_EQ(Form1->Caption(), QString("OfferDesk"));
   EXPECT_EQ(Form1->aCustomerData->text(), QString("Customer Data"));
   for (platform::TForm* f : platform::Application().Forms())
-    if (f->Tag() != 0) EXPECT_FALSE(f->Caption().isEmpty()) << f->Name().toStdString();
+    if (f->Tag() != 0) {
+      EXPECT_FALSE(f->Caption().isEmpty()) << f->Name().toStdString();
+    }
   // Applied keys leave the store: what remains of the form sections are numbered texts.
   QStringList left;
   for (const QString& line : common::FunPublic->LangStrings->Lines()) {

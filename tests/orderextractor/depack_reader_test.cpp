@@ -143,6 +143,27 @@ TEST_F(DepackReader, PageCountThatIsNotANumberGivesNoPages) {
   EXPECT_EQ(count, 0);
 }
 
+// Writers that right-align their numbers ("   2") in the fixed-width fields:
+// the blanks in front are skipped, so every page comes out.
+TEST_F(DepackReader, RightAlignedNumbers) {
+  exportwriter::Order order;
+  order.Identifier = "R";
+  order.Pages = {MakePage("a.png", SmallPng(12, 8), 1), MakePage("b.png", SmallPng(14, 8), 0)};
+  order.CountField = QByteArray("   2");
+  const int32_t key = exportwriter::Key(order.Identifier);
+  for (auto& p : order.Pages) {
+    p.SeedField = QByteArray::number(p.Seed).rightJustified(4, ' ');
+    p.LengthField = QByteArray::number(qint64(p.Picture.size()) + key).rightJustified(16, ' ');
+  }
+  int count = -1;
+  const QList<QImage> pages = ReadAllPages(exportwriter::FileText(order), &count);
+  EXPECT_EQ(count, 2);
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_EQ(pages[0].width(), 12);
+  EXPECT_EQ(pages[1].width(), 14);
+  EXPECT_TRUE(Of("ERR").isEmpty());
+}
+
 // Identifiers whose keys leave every remainder, seeds that make the filler
 // positive, zero or negative: every page must come out whole.
 TEST_F(DepackReader, KeyAndFillerRules) {

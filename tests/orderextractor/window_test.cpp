@@ -13,6 +13,7 @@
 #include "platform/application.h"
 #include "platform/captionpanel.h"
 #include "platform/textutil.h"
+#include "support/teardownprobe.h"
 #include "window_fixture.h"
 
 using namespace oetest;
@@ -468,3 +469,19 @@ TEST_F(Window, LanguageFileHoldsTheWindowsTexts) {
 }
 
 }  // namespace
+
+// Tearing the window down moves the focus; the panes' focus handler must not
+// run on the half-destroyed form.
+TEST_F(Window, FocusChangesWhileTheWindowIsDestroyedReachNoHandler) {
+  Show();
+  auto* list = form()->ListView1;
+  auto* pane = form()->AdvPanel1;
+  pane->setProperty("paneActive", false);
+  QVariant during;
+  new testsupport::TeardownProbe(form(), [&] {
+    Q_EMIT qApp->focusChanged(nullptr, list);
+    during = pane->property("paneActive");
+  });
+  orderextractor::DestroyForms();
+  EXPECT_EQ(during, QVariant(false));
+}

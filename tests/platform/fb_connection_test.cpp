@@ -241,4 +241,21 @@ TEST(FbCreate, ScriptMakesTheCatalogueAndNeverOverwrites) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"MASTER20.FDB", "bad.sql"}));
 }
 
+// A lab whose data folder or password holds "%1".."%5" must still get its
+// catalogue: those are text, not placeholders.
+TEST(FbCreate, PercentSignsInPathAndPasswordStayText) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/lab %1 %5";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = folder + "/M%2%4.FDB";
+  platform::DatabaseLogin login;
+  login.password = "pw%1%3'x";
+  platform::CreateDatabase(path, login);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"M%2%4.FDB"});
+  Database db;
+  db.SetDatabaseName(path);
+  db.Open();
+  EXPECT_TRUE(db.Connected());
+}
+
 }  // namespace

@@ -117,7 +117,9 @@ TEST_F(FbDataSet, GeneratorTimingFollowsTheDatasetSetting) {
     const qint64 before = c.tr.GenId("GEN_ALBUMY_ID", 0);
     ds.Append();
     EXPECT_EQ(!ds.FieldByName("ID").IsNull(), tc.idAtNewRecord);
-    if (tc.idAtNewRecord) EXPECT_EQ(ds.FieldByName("ID").AsLargeInt(), before + 1);
+    if (tc.idAtNewRecord) {
+      EXPECT_EQ(ds.FieldByName("ID").AsLargeInt(), before + 1);
+    }
     ds.FieldByName("KATEGORIAID").SetInteger(7);
     ds.FieldByName("NAZWA").SetString("A");
     ds.Post();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QTimer>
 
@@ -66,6 +68,62 @@ TEST(Form, ModalResultClosesOnlyWhenTheCloseQueryAllows) {
   EXPECT_EQ(f.ShowModal(), mrOk);
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.closes, 1);
+}
+
+// Forms open where their position kind puts them, every time they are shown.
+TEST(Form, OpensCentredOnTheScreenOrTheMainForm) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect area = screen->availableGeometry();
+  FixtureForm main;
+  main.setGeometry(area.x() + 10, area.y() + 20, 400, 300);
+  Application().Clear();
+  Application().AddForm(&main);
+
+  // Centres the window's frame in `around`, halves truncated.
+  auto centred = [](const QRect& around, const QSize& frame) {
+    return QPoint(around.x() + (around.width() - frame.width()) / 2, around.y() + (around.height() - frame.height()) / 2);
+  };
+  struct Case {
+    TPosition kind;
+    bool mainShown;
+    bool onMain;  // centred on the main form, else on the screen (or left where it was)
+  };
+  const Case cases[] = {
+      {TPosition::ScreenCenter, false, false},   {TPosition::ScreenCenter, true, false},
+      {TPosition::MainFormCenter, true, true},   {TPosition::MainFormCenter, false, false},  // nothing to centre on
+      {TPosition::Designed, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind) * 10 + int(c.mainShown));
+    main.setVisible(c.mainShown);
+    if (c.mainShown) main.move(area.x() + 10, area.y() + 20);
+    FixtureForm f;
+    f.SetPosition(c.kind);
+    f.resize(200, 101);
+    for (int show = 0; show < 2; ++show) {  // moved away in between: placed again
+      f.move(area.x() + 3, area.y() + 4);
+      f.show();
+      const QSize frame = f.frameGeometry().size();
+      const QPoint expected = c.kind == TPosition::Designed ? area.topLeft() + QPoint(3, 4)
+                              : c.onMain                    ? centred(main.frameGeometry(), frame)
+                                                            : centred(area, frame);
+      EXPECT_EQ(f.frameGeometry().topLeft(), expected);
+      f.hide();
+    }
+  }
+  main.hide();
+  Application().Clear();
+}
+
+// Titles are the captions as set: the application name is not appended.
+TEST(Application, TitleAddsNothingToWindowTitles) {
+  const QString before = QCoreApplication::applicationName();
+  Application().SetTitle("OfferDesk");
+  // No display name of its own is fixed: it follows the application name.
+  QCoreApplication::setApplicationName("probe");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString("probe"));
+  QCoreApplication::setApplicationName(before);
 }
 
 TEST(Application, FindsFormsWithoutRegardToCaseAndAppliesThePolicy) {

@@ -15,7 +15,10 @@ TEST(StrToInt, FollowsTheRunTimeConversion) {
   const Case cases[] = {
       {"12", 12}, {"-7", -7}, {"+3", 3}, {"$1F", 31}, {"0x10", 16}, {"0X10", 16},
       {"$FFFFFFFF", -1}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-      {"2147483648", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt}, {"", std::nullopt},
+      {"2147483648", std::nullopt}, {"1 ", std::nullopt}, {"", std::nullopt},
+      // Leading blanks are skipped, other leading white space and blanks after the sign are not.
+      {" 1", 1}, {"   1", 1}, {"  -12", -12}, {" $1F", 31}, {" 0x10", 16}, {"   ", std::nullopt},
+      {"\t1", std::nullopt}, {"- 5", std::nullopt}, {" 1 ", std::nullopt},
       {"-", std::nullopt}, {"$", std::nullopt}, {"1.0", std::nullopt}, {"abc", std::nullopt},
       {"$100000000", std::nullopt},
   };
@@ -35,6 +38,9 @@ TEST(FormatText, FormatsSafely) {
       {"%n %p", {1LL}, "%n %p"},
       {"trailing %", {}, "trailing %"},
       {"%s", {QString::fromUtf16(u"zażółć")}, QString::fromUtf16(u"zażółć")},
+      // Negative numbers in the unsigned and hexadecimal forms show their 32-bit pattern.
+      {"%x|%X|%u", {-1LL, -2LL, -1LL}, "ffffffff|FFFFFFFE|4294967295"},
+      {"%08X|%u", {-2147483648LL, 5LL}, "80000000|5"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatText(c.pattern, c.args), c.expected) << c.pattern.toStdString();
 }
