@@ -62,13 +62,15 @@ bool FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo(pat
 
 // ---------------------------------------------------------------------------
 
-TLabeledEdit::TLabeledEdit(const QString& name, const QString& labelCaption, bool browse, QWidget* parent)
+TLabeledEdit::TLabeledEdit(const QString& name, const QString& labelCaption, bool browse, bool labelAbove,
+                           QWidget* parent)
     : QWidget(parent) {
   setObjectName(name);
-  auto* v = new QVBoxLayout(this);
+  QBoxLayout* v = labelAbove ? static_cast<QBoxLayout*>(new QVBoxLayout(this)) : new QHBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
-  v->setSpacing(2);
+  v->setSpacing(labelAbove ? 2 : 6);
   label_ = new QLabel(labelCaption, this);
+  if (!labelAbove) label_->setFixedWidth(130);
   v->addWidget(label_);
   auto* h = new QHBoxLayout;
   h->setSpacing(2);
@@ -150,7 +152,7 @@ TForm_Installer::TForm_Installer(QWidget* parent)
     return g;
   };
   auto field = [](QWidget* parent, const char* name, const char* caption, bool browse) {
-    return new TLabeledEdit(QString::fromUtf8(name), QString::fromUtf8(caption), browse, parent);
+    return new TLabeledEdit(QString::fromUtf8(name), QString::fromUtf8(caption), browse, false, parent);
   };
   auto preview = [](QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
@@ -162,7 +164,8 @@ TForm_Installer::TForm_Installer(QWidget* parent)
 
   QGroupBox* g1 = group("GroupBox1", "Inno Setup Installer");
   auto* l1 = new QVBoxLayout(g1);
-  AdvEditBtn1 = field(g1, "AdvEditBtn1", "Inno Setup Command Compiler  (ISCC.exe):", true);
+  AdvEditBtn1 = new TLabeledEdit(QStringLiteral("AdvEditBtn1"), QStringLiteral("Inno Setup Command Compiler  (ISCC.exe):"),
+                                 true, true, g1);
   l1->addWidget(AdvEditBtn1);
   Label1 = new QLabel(QStringLiteral("Inno Setup web site"), g1);
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -191,9 +194,9 @@ TForm_Installer::TForm_Installer(QWidget* parent)
   Edit2 = new QLineEdit(g3);
   Edit2->setObjectName(QStringLiteral("Edit2"));
   auto* versionLine = new QHBoxLayout;
-  versionLine->addWidget(AdvEdit2, 1);
-  versionLine->addWidget(Edit1, 1, Qt::AlignBottom);
-  versionLine->addWidget(Edit2, 1, Qt::AlignBottom);
+  versionLine->addWidget(AdvEdit2, 3);
+  versionLine->addWidget(Edit1, 1);
+  versionLine->addWidget(Edit2, 1);
   AdvEditBtn4 = field(g3, "AdvEditBtn4", "Output Directory:", true);
   AdvEdit3 = field(g3, "AdvEdit3", "Output Filename:", false);
   AdvEditBtn5 = field(g3, "AdvEditBtn5", "Setup Icon File:", true);
@@ -203,7 +206,7 @@ TForm_Installer::TForm_Installer(QWidget* parent)
   l3->addWidget(AdvEditBtn4, 2, 0);
   l3->addWidget(AdvEdit3, 3, 0);
   l3->addWidget(AdvEditBtn5, 4, 0);
-  l3->addWidget(Image2, 4, 1, Qt::AlignBottom);
+  l3->addWidget(Image2, 2, 1, 3, 1, Qt::AlignCenter);
   l3->setColumnStretch(0, 1);
 
   QGroupBox* g4 = group("GroupBox4", "Installer Options");
