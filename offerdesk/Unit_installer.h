@@ -17,7 +17,8 @@ namespace offerdesk {
 class TLabeledEdit : public QWidget {
   Q_OBJECT
  public:
-  TLabeledEdit(const QString& name, const QString& labelCaption, bool browse, QWidget* parent);
+  // The label stands left of the edit, or above it for a long caption.
+  TLabeledEdit(const QString& name, const QString& labelCaption, bool browse, bool labelAbove, QWidget* parent);
   QLineEdit* Edit() const { return edit_; }
   QLabel* Label() const { return label_; }
   QToolButton* Button() const { return button_; }
