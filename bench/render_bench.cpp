@@ -4,7 +4,8 @@
 // list) and into a 1600 x 1000 large view, cold (every picture decoded for
 // the first time by a fresh renderer) and warm (the same renderer again).
 //
-//   render_bench [--layouts 50] [--workdir DIR]
+//   render_bench [--layouts 50] [--workdir DIR] [--png DIR]
+// --png writes the first layout's large view and thumbnail there to look at.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -95,9 +96,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   int count = 50;
   QString workdir;
+  QString pngDir;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--layouts") && i + 1 < argc) count = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--workdir") && i + 1 < argc) workdir = QString::fromLocal8Bit(argv[++i]);
+    else if (!std::strcmp(argv[i], "--png") && i + 1 < argc) pngDir = QString::fromLocal8Bit(argv[++i]);
   }
   std::unique_ptr<QTemporaryDir> tmp;
   if (workdir.isEmpty()) {
@@ -143,6 +146,10 @@ int main(int argc, char** argv) {
     double warm = 0;
     for (int k = 0; k < 5; ++k) warm += Large(view, layouts[0]).ms;
     std::printf("large view 1600x1000: cold %.0f ms, warm %.0f ms (mean of 5)\n", c.ms, warm / 5);
+    if (!pngDir.isEmpty()) {
+      view.RenderLayout(layouts[0], 1600, 1000, false, nullptr).save(pngDir + "/large.png");
+      view.RenderLayout(layouts[0], 122, 82, true, nullptr).save(pngDir + "/thumb.png");
+    }
   }
   return 0;
 }

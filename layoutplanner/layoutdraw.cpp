@@ -60,12 +60,20 @@ TResolvedFile ResolveStoredFile(const QString& folder, const QString& storedName
 
 // ---- pictures ----
 
+namespace {
+// Formats the painter draws without a conversion of its own.
+QImage Drawable(QImage img) {
+  if (img.format() == QImage::Format_RGB32 || img.format() == QImage::Format_ARGB32_Premultiplied) return img;
+  return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+}  // namespace
+
 QImage LoadPictureFile(const QString& path) {
   QImageReader reader(path);
   reader.setAutoTransform(false);
   QImage img = reader.read();
   if (img.isNull()) return {};
-  return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return Drawable(img);
 }
 
 TPictureCache::TPictureCache(qint64 maxBytes) : images_(static_cast<int>(std::max<qint64>(1, maxBytes / 1024))) {}
@@ -120,7 +128,7 @@ QImage TPictureCache::Picture(const QString& path, double scale, double* scaleOu
     reader.setScaledSize(QSize((full.width() + denom - 1) / denom, (full.height() + denom - 1) / denom));
   QImage img = reader.read();
   if (img.isNull()) return {};
-  img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  img = Drawable(img);
   // The fraction the decoded picture really has (rounding of the scaled size).
   if (scaleOut) *scaleOut = denom > 1 ? static_cast<double>(img.width()) / full.width() : 1.0;
   const int cost = static_cast<int>(std::max<qint64>(1, img.sizeInBytes() / 1024));
