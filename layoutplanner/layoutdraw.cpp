@@ -106,8 +106,8 @@ QSize TPictureCache::PictureSize(const QString& path) {
   return size;
 }
 
-QImage TPictureCache::Picture(const QString& path, double scale, double* scaleOut) {
-  if (scaleOut) *scaleOut = 1;
+QImage TPictureCache::Picture(const QString& path, double scale, QSizeF* scaleOut) {
+  if (scaleOut) *scaleOut = QSizeF(1, 1);
   Stamp s;
   if (!StampOf(path, s)) return {};
   int denom = 1;
@@ -117,9 +117,10 @@ QImage TPictureCache::Picture(const QString& path, double scale, double* scaleOu
   if (!full.isValid() || full.isEmpty()) return {};
   if (denom > 1 && (full.width() / denom < 1 || full.height() / denom < 1)) denom = 1;
   const QString key = KeyOf(path, s.modified, s.size) + u'\x1f' + QString::number(denom);
-  const double frac = 1.0 / denom;
   if (QImage* hit = images_.object(key)) {
-    if (scaleOut) *scaleOut = frac;
+    if (scaleOut)
+      *scaleOut = QSizeF(static_cast<double>(hit->width()) / full.width(),
+                         static_cast<double>(hit->height()) / full.height());
     return *hit;
   }
   QImageReader reader(path);
@@ -129,8 +130,10 @@ QImage TPictureCache::Picture(const QString& path, double scale, double* scaleOu
   QImage img = reader.read();
   if (img.isNull()) return {};
   img = Drawable(img);
-  // The fraction the decoded picture really has (rounding of the scaled size).
-  if (scaleOut) *scaleOut = denom > 1 ? static_cast<double>(img.width()) / full.width() : 1.0;
+  // The fractions the decoded picture really has (the scaled size is rounded).
+  if (scaleOut)
+    *scaleOut = QSizeF(static_cast<double>(img.width()) / full.width(),
+                       static_cast<double>(img.height()) / full.height());
   const int cost = static_cast<int>(std::max<qint64>(1, img.sizeInBytes() / 1024));
   images_.insert(key, new QImage(img), cost);
   return img;

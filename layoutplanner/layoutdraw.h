@@ -45,9 +45,9 @@ class TPictureCache {
   // The picture's size in its own pixels (invalid when it cannot be read).
   QSize PictureSize(const QString& path);
   // The whole picture, decoded at a power-of-two fraction of its size that is
-  // at least `scale` (1 or more: its full size). `scaleOut` gets the fraction
-  // the returned picture has.
-  QImage Picture(const QString& path, double scale, double* scaleOut = nullptr);
+  // at least `scale` (1 or more: its full size). `scaleOut` gets the
+  // fractions of width and height the returned picture has.
+  QImage Picture(const QString& path, double scale, QSizeF* scaleOut = nullptr);
   void Clear();
 
  private:

@@ -125,14 +125,15 @@ void TLayoutRenderer::DrawBackgroundSide(QImage& bitmap, const QRect& rect, cons
     const QRectF part(kadr.X, kadr.Y, kadr.Width, kadr.Height);
     // An empty part draws nothing: the side keeps what was under it.
     if (!(part.width() > 0) || !(part.height() > 0)) return;
-    double frac = 1;
+    QSizeF frac(1, 1);
     const QImage picture = pictures_.Picture(file.Path, NeededScale(QSizeF(rect.size()), part.size()), &frac);
     if (picture.isNull()) {
       FillSolid(bitmap, rect, qRgb(255, 255, 255));
       ReportMissingFile(file.Path);
       return;
     }
-    const QRectF source(part.x() * frac, part.y() * frac, part.width() * frac, part.height() * frac);
+    const QRectF source(part.x() * frac.width(), part.y() * frac.height(), part.width() * frac.width(),
+                        part.height() * frac.height());
     QPainter g(&bitmap);
     g.setRenderHint(QPainter::Antialiasing, true);
     g.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -165,9 +166,8 @@ void TLayoutRenderer::DrawObject(QPainter& g, const QRectF& rect, const TObjectD
     const TResolvedFile file = ResolveStoredFile(folders_.ClipartsDir, object.File);
     const QSize full = file.Found ? pictures_.PictureSize(file.Path) : QSize();
     QImage picture;
-    double frac = 1;
     if (full.isValid() && !full.isEmpty())
-      picture = pictures_.Picture(file.Path, NeededScale(rect.size(), QSizeF(full)), &frac);
+      picture = pictures_.Picture(file.Path, NeededScale(rect.size(), QSizeF(full)));
     if (picture.isNull())
       ReportMissingFile(file.Path);
     else

@@ -443,12 +443,18 @@ TEST(PictureCache, DecodesNoLargerThanNeeded) {
   const QString path = tmp.path() + "/big.jpg";
   Solid(800, 600, kBlue).save(path, "JPEG");
   TPictureCache cache;
-  double frac = 0;
+  QSizeF frac;
   const QImage img = cache.Picture(path, 0.1, &frac);
   EXPECT_EQ(img.size(), QSize(100, 75));  // an eighth: the largest power of two not below 0.1
-  EXPECT_DOUBLE_EQ(frac, 0.125);
+  EXPECT_EQ(frac, QSizeF(0.125, 0.125));
   EXPECT_EQ(cache.Picture(path, 1, &frac).size(), QSize(800, 600));
-  EXPECT_DOUBLE_EQ(frac, 1.0);
+  EXPECT_EQ(frac, QSizeF(1, 1));
+  // A fraction that does not divide the size: each side keeps its own.
+  const QString odd = tmp.path() + "/odd.jpg";
+  Solid(801, 603, kBlue).save(odd, "JPEG");
+  cache.Picture(odd, 0.5, &frac);
+  EXPECT_DOUBLE_EQ(frac.width(), 401.0 / 801);
+  EXPECT_DOUBLE_EQ(frac.height(), 302.0 / 603);
 }
 
 }  // namespace
