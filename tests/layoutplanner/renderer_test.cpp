@@ -267,6 +267,14 @@ TEST_F(RendererTest, HostileNamesStayInTheirFolder) {
   EXPECT_TRUE(missing.isEmpty());
 }
 
+TEST_F(RendererTest, HostileRectanglesDrawWithinThePicture) {
+  TLayoutData l = Sheet(100, 100);
+  l.Objects << Object("FOTKA", {-1e30f, -1e30f, 3e30f, 3e30f}, 45) << Object("TEKST", {1e30f, 0, 1e30f, 10}, 30)
+            << Object("KALENDARZ", {10, 10, -20, -20}) << Object("FOTKA", {50, 50, 0, 0}, 90);
+  const QImage img = Render(l, 100, 100);
+  EXPECT_EQ(img.size(), QSize(100, 100));
+}
+
 TEST(ResolveStoredFile, NamesFromWindows) {
   QTemporaryDir tmp;
   const QString dir = tmp.path() + "/Cliparts/";
