@@ -1,0 +1,33 @@
+#include "layoutplanner/Unit_pagelayout.h"
+
+#include "platform/folders.h"
+
+namespace layoutplanner {
+
+TForm_PageLayout* Form_PageLayout = nullptr;
+
+TForm_PageLayout::TForm_PageLayout(QWidget* parent) : platform::TForm(QStringLiteral("Form_PageLayout"), 0, parent) {
+  Form_PageLayout = this;
+  SetCaption(QStringLiteral("Form_PageLayout"));
+}
+
+void TForm_PageLayout::TakeFolders() {
+  TRenderFolders f;
+  f.ProgramDir = platform::ProgramFolder();
+  const QString data = platform::DataFolder();
+  f.ThemesDir = data + QStringLiteral("Themes/");
+  f.FramesDir = data + QStringLiteral("Frames/");
+  f.MasksDir = data + QStringLiteral("Masks/");
+  f.EffectsDir = data + QStringLiteral("Effects/");
+  f.ClipartsDir = data + QStringLiteral("Cliparts/");
+  f.CalendarsDir = data + QStringLiteral("Calendars/");
+  Renderer.SetFolders(f);
+}
+
+QImage TForm_PageLayout::RenderLayout(const TLayoutData& layout, int maxWidth, int maxHeight, bool border,
+                                      QStringList* missingFiles) {
+  TakeFolders();
+  return Renderer.RenderLayout(layout, maxWidth, maxHeight, border, missingFiles);
+}
+
+}  // namespace layoutplanner
