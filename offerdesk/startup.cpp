@@ -43,7 +43,11 @@ void CreateForms() {
   Form_MaterialsEdit = Add(new TForm_MaterialsEdit());
   Form_Parameters = Add(new TForm_Parameters());
   Form_StandardData = Add(new TForm_StandardData());
-  common::Form_Color = Add(new common::TForm_Color(8000));
+  common::Form_Color = Add(new common::TForm_Color(common::TColorPickerConfig::OfferDesk(
+      [] { return Form1 ? Form1->PaletteDir : QString(); },
+      [](const QString& tag, const QString& message) {
+        if (Form1) Form1->LogError(tag, message);
+      })));
   common::FunPublic = Add(new common::TFunPublic(QStringLiteral("Funkcje publiczne")));
   Form_Interface = Add(new TForm_Interface());
   Form_Interface2 = Add(new TForm_Interface2());
