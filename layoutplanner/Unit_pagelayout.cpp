@@ -11,6 +11,7 @@ TForm_PageLayout::TForm_PageLayout(QWidget* parent) : platform::TForm(QStringLit
   SetCaption(QStringLiteral("Form_PageLayout"));
 }
 
+// The same folders the main window derives from the program and data folders.
 void TForm_PageLayout::TakeFolders() {
   TRenderFolders f;
   f.ProgramDir = platform::ProgramFolder();
@@ -22,6 +23,11 @@ void TForm_PageLayout::TakeFolders() {
   f.ClipartsDir = data + QStringLiteral("Cliparts/");
   f.CalendarsDir = data + QStringLiteral("Calendars/");
   Renderer.SetFolders(f);
+}
+
+QImage TForm_PageLayout::RenderLayout(const platform::TXmlNode* layout, int maxWidth, int maxHeight, bool border,
+                                      QStringList* missingFiles) {
+  return RenderLayout(ReadLayoutData(layout), maxWidth, maxHeight, border, missingFiles);
 }
 
 QImage TForm_PageLayout::RenderLayout(const TLayoutData& layout, int maxWidth, int maxHeight, bool border,

@@ -11,7 +11,10 @@ class TForm_PageLayout : public platform::TForm {
  public:
   explicit TForm_PageLayout(QWidget* parent = nullptr);
 
-  // A new picture of the layout, at most maxWidth x maxHeight.
+  // A new picture of a `Layout` element of the open scenario, at most
+  // maxWidth x maxHeight; missing pictures are added to `missingFiles`.
+  QImage RenderLayout(const platform::TXmlNode* layout, int maxWidth, int maxHeight, bool border,
+                      QStringList* missingFiles);
   QImage RenderLayout(const TLayoutData& layout, int maxWidth, int maxHeight, bool border,
                       QStringList* missingFiles);
   void ReportMissingFile(const QString& path) { Renderer.ReportMissingFile(path); }

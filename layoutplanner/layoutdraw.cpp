@@ -1,6 +1,5 @@
 #include "layoutplanner/layoutdraw.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -8,55 +7,6 @@
 #include <cmath>
 
 namespace layoutplanner {
-
-// ---- stored names ----
-
-namespace {
-
-// The entry of `dir` named `name`, exactly or else in another letter case.
-QString FindEntry(const QString& dir, const QString& name) {
-  if (QFileInfo::exists(dir + name)) return name;
-  const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  for (const QString& e : entries)
-    if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
-  return {};
-}
-
-}  // namespace
-
-TResolvedFile ResolveStoredFile(const QString& folder, const QString& storedName) {
-  QString name = storedName;
-  name.replace(u'\\', u'/');
-  const QString base = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
-  TResolvedFile r;
-  r.Path = base + name;
-  // Windows reads "C:x", "\\server\share" and "\x" outside the folder.
-  if (name.isEmpty() || name.contains(QChar(0)) || name.startsWith(u'/') ||
-      (name.size() >= 2 && name[1] == u':'))
-    return r;
-  QStringList parts;
-  for (const QString& p : name.split(u'/')) {
-    if (p.isEmpty() || p == u".") continue;
-    if (p == u"..") {
-      if (parts.isEmpty()) return r;  // climbs out of its folder
-      parts.removeLast();
-      continue;
-    }
-    parts << p;
-  }
-  if (parts.isEmpty()) return r;
-  QString dir = base;
-  for (qsizetype i = 0; i < parts.size(); ++i) {
-    const QString entry = FindEntry(dir, parts[i]);
-    if (entry.isEmpty()) return r;
-    dir += entry;
-    if (i + 1 < parts.size()) dir += u'/';
-  }
-  if (!QFileInfo(dir).isFile()) return r;
-  r.Path = dir;
-  r.Found = true;
-  return r;
-}
 
 // ---- pictures ----
 

@@ -23,16 +23,6 @@ namespace layoutplanner {
 
 using common::TArgb;
 
-// A name stored in a scenario (written on Windows), looked up in its folder.
-struct TResolvedFile {
-  QString Path;        // the file found, or the path reported as missing
-  bool Found = false;  // an existing file inside the folder
-};
-// "\" counts as "/"; when the exact name is missing it is looked up without
-// regard to letter case, part by part; absolute, drive, UNC names and names
-// that climb out of the folder with ".." are refused (not found).
-TResolvedFile ResolveStoredFile(const QString& folder, const QString& storedName);
-
 // Decodes a whole picture file (null when it is no picture or larger than
 // the decoder's allocation limit).
 QImage LoadPictureFile(const QString& path);

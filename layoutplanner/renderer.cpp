@@ -1,13 +1,33 @@
 #include "layoutplanner/renderer.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 
+#include "layoutplanner/scenario.h"
+#include "platform/folders.h"
+
 namespace layoutplanner {
 
 namespace {
+
+// A picture file a scenario names, and the path to report when it is not there.
+struct TResolvedFile {
+  QString Path;
+  bool Found = false;
+};
+
+TResolvedFile ResolveStoredFile(const QString& folder, const QString& storedName) {
+  const QString path = ResolveScenarioFile(folder, storedName);
+  if (!path.isEmpty() && QFileInfo(path).isFile()) return {path, true};
+  if (!path.isEmpty()) return {path, false};
+  // A refused name is reported as it would lie in its folder.
+  QString n = storedName;
+  n.replace(u'\\', u'/');
+  return {platform::WithTrailingBackslash(folder) + n, false};
+}
 
 QImage TransparentPicture(int width, int height) {
   QImage img(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
@@ -228,6 +248,45 @@ void TLayoutRenderer::DrawObjectBox(QPainter& g, const QRectF& rect, const QStri
   g.setBrush(Qt::NoBrush);
   g.drawRect(rect);
   g.restore();
+}
+
+TLayoutData ReadLayoutData(const TXmlNode* layout) {
+  TLayoutData d;
+  d.ArkuszSzer = ReadAttrInt(layout, QStringLiteral("ArkuszSzer"));
+  d.ArkuszWys = ReadAttrInt(layout, QStringLiteral("ArkuszWys"));
+  d.PLModel = ReadAttrText(layout, QStringLiteral("PLModel"));
+  if (!layout) return d;
+  for (const TXmlNode* o : layout->ChildElements(QStringLiteral("Object"))) {
+    TObjectData obj;
+    obj.Type = ReadChildText(o, QStringLiteral("Type"));
+    obj.Rect = TextToRectF(ReadChildText(o, QStringLiteral("Rect")));
+    obj.Rotare = ReadChildInt(o, QStringLiteral("Rotare"));
+    obj.Opacity = ReadChildInt(o, QStringLiteral("Opacity"));
+    obj.File = ReadChildText(o, QStringLiteral("File"));
+    obj.Efekt = ReadChildText(o, QStringLiteral("Efekt"));
+    obj.Maska = ReadChildText(o, QStringLiteral("Maska"));
+    obj.Ramka = ReadChildText(o, QStringLiteral("Ramka"));
+    obj.Cien = ReadChildText(o, QStringLiteral("Cien"));
+    d.Objects << obj;
+  }
+  // Looked up without creating it: a layout without one stays so and draws white.
+  if (const TXmlNode* bg = layout->FindChildElement(QStringLiteral("Background"))) {
+    TBackgroundData b;
+    b.SZYK = ReadChildText(bg, QStringLiteral("SZYK"));
+    const QString suffixes[3] = {QString(), QStringLiteral("1"), QStringLiteral("2")};
+    for (int i = 0; i < 3; ++i) {
+      const QString& s = suffixes[i];
+      TBackgroundSide& side = b.Side[i];
+      side.Typ = ReadChildText(bg, QStringLiteral("Typ") + s);
+      side.KolorA = ReadChildText(bg, QStringLiteral("KolorA") + s);
+      side.KolorB = ReadChildText(bg, QStringLiteral("KolorB") + s);
+      side.GradKat = ReadChildInt(bg, QStringLiteral("GradKat") + s);
+      side.Plik = ReadChildText(bg, QStringLiteral("Plik") + s);
+      side.Kadr = ReadChildText(bg, QStringLiteral("Kadr") + s);
+    }
+    d.Background = b;
+  }
+  return d;
 }
 
 }  // namespace layoutplanner

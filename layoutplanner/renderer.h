@@ -12,6 +12,7 @@
 
 #include "layoutplanner/layoutdraw.h"
 #include "layoutplanner/lproutines.h"
+#include "platform/xmldoc.h"
 
 class QPainter;
 
@@ -53,6 +54,10 @@ struct TLayoutData {
   QList<TObjectData> Objects;              // in document order
   std::optional<TBackgroundData> Background;  // none: white
 };
+
+// The values the renderer uses, read from a `Layout` element with the
+// scenario readers' defaults; the document is not changed.
+TLayoutData ReadLayoutData(const platform::TXmlNode* layout);
 
 // The folders the stored names are relative to, each ending with "/".
 struct TRenderFolders {

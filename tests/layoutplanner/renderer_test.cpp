@@ -8,8 +8,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "layoutplanner/Unit_pagelayout.h"
 #include "layoutplanner/layoutdraw.h"
 #include "layoutplanner/renderer.h"
+#include "platform/xmldoc.h"
 #include "platform/dialogs.h"
 
 using namespace layoutplanner;
@@ -258,6 +260,9 @@ TEST_F(RendererTest, HostileNamesStayInTheirFolder) {
     const QImage img = Render(l, 4, 4);
     EXPECT_EQ(img.pixel(2, 2), kWhite) << n.toStdString();
     EXPECT_EQ(missing.size(), 1) << n.toStdString();
+    if (n == "..\\secret.png") {
+      EXPECT_EQ(missing.value(0), folders.ThemesDir + "../secret.png");
+    }
   }
   // A ".." that stays inside the folder is fine.
   TLayoutData l = Sheet(4, 4, "");
@@ -273,31 +278,6 @@ TEST_F(RendererTest, HostileRectanglesDrawWithinThePicture) {
             << Object("KALENDARZ", {10, 10, -20, -20}) << Object("FOTKA", {50, 50, 0, 0}, 90);
   const QImage img = Render(l, 100, 100);
   EXPECT_EQ(img.size(), QSize(100, 100));
-}
-
-TEST(ResolveStoredFile, NamesFromWindows) {
-  QTemporaryDir tmp;
-  const QString dir = tmp.path() + "/Cliparts/";
-  QDir().mkpath(dir + "Flowers");
-  QFile(dir + "Flowers/Rose.png").open(QIODevice::WriteOnly);
-  struct Case {
-    const char* stored;
-    const char* found;  // relative to the folder; nullptr: not found
-  } cases[] = {
-      {"Flowers\\Rose.png", "Flowers/Rose.png"}, {"flowers\\ROSE.PNG", "Flowers/Rose.png"},
-      {"Flowers/Rose.png", "Flowers/Rose.png"},  {"Flowers\\.\\Rose.png", "Flowers/Rose.png"},
-      {"Flowers\\Tulip.png", nullptr},           {"Flowers", nullptr},  // a folder is no picture
-      {"", nullptr},                             {"..\\Cliparts\\Flowers\\Rose.png", nullptr},
-      {"C:Flowers\\Rose.png", nullptr},          {"\\Flowers\\Rose.png", nullptr},
-  };
-  for (const Case& c : cases) {
-    const TResolvedFile r = ResolveStoredFile(dir, QString::fromUtf8(c.stored));
-    EXPECT_EQ(r.Found, c.found != nullptr) << c.stored;
-    if (c.found) {
-      EXPECT_EQ(r.Path, dir + c.found) << c.stored;
-    }
-  }
-  EXPECT_EQ(ResolveStoredFile(dir, "Flowers\\Tulip.png").Path, dir + "Flowers/Tulip.png");
 }
 
 TEST_F(RendererTest, ObjectsTakeTheirPlaceholders) {
@@ -428,6 +408,69 @@ TEST_F(RendererTest, BorderIsTheOutermostRing) {
     EXPECT_EQ(img.pixel(p), grey) << p.x() << "," << p.y();
   for (QPoint p : {QPoint(1, 1), QPoint(18, 8), QPoint(10, 5)}) EXPECT_EQ(img.pixel(p), kWhite);
   EXPECT_EQ(Render(l, 20, 10, false).pixel(0, 0), kWhite);
+}
+
+// A layout as the customer program's import writes it, read through the
+// scenario readers.
+TEST_F(RendererTest, ReadsTheLayoutElement) {
+  SavePng(folders.ClipartsDir + "Gwiazdy/Star.png", Solid(4, 4, kBlue));
+  const QString xml = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n"
+      "<Scenario ALModel=\"NCDN66\"><Info/><Group Count=\"2\">"
+      "<Layout ArkuszSzer=\"200\" ArkuszWys=\"100\" PLModel=\"ID66\" PhotoCount=\"1\">"
+      "<Object><Type>FOTKA</Type><Rect>5.000000;10.000000;20.000000;80.000000</Rect><Rotare>0</Rotare>"
+      "<Ramka></Ramka><Cien>NoShadow</Cien></Object>"
+      "<!-- a comment between objects -->\r\n"
+      "<object><Type>KALENDARZ</Type><Rect>0;0;100;100</Rect></object>"
+      "<Object><Type>KLIPART</Type><Rect>30.000000;10.000000;10.000000;20.000000</Rect>"
+      "<File>gwiazdy\\star.png</File><Opacity>50</Opacity></Object>"
+      "<Object><Type>TEKST</Type><Rect>30.000000;60.000000;10.000000;20.000000</Rect><Opacity>x</Opacity></Object>"
+      "<Background><SZYK>LR</SZYK><Typ1>KOLOR</Typ1><KolorA1>FFFF00FF</KolorA1>"
+      "<Typ2>KOLOR</Typ2><KolorA2>000000</KolorA2><KolorB2>FFFFFF</KolorB2><GradKat2>abc</GradKat2></Background>"
+      "</Layout>"
+      "<Layout ArkuszSzer=\"10\" ArkuszWys=\"10\"><Object><Type>TEKST</Type></Object></Layout>"
+      "</Group></Scenario>");
+  platform::TXmlDocument doc;
+  QString error;
+  // Stored as the files are: UTF-16 little-endian with a byte-order mark.
+  const QByteArray bytes = QByteArray("\xFF\xFE", 2) +
+                           QByteArray(reinterpret_cast<const char*>(xml.utf16()), xml.size() * 2);
+  ASSERT_TRUE(doc.LoadFromBytes(bytes, &error)) << error.toStdString();
+  const platform::TXmlNode* group = doc.DocumentElement()->FindChildElement("Group");
+  const platform::TXmlNode* first = group->ChildElements()[0];
+
+  const TLayoutData d = ReadLayoutData(first);
+  EXPECT_EQ(d.ArkuszSzer, 200);
+  EXPECT_EQ(d.PLModel, QStringLiteral("ID66"));
+  ASSERT_EQ(d.Objects.size(), 3);  // only elements named exactly "Object"
+  EXPECT_EQ(d.Objects[0].Rect, (TRectF{5, 10, 20, 80}));
+  EXPECT_EQ(d.Objects[0].Cien, QStringLiteral("NoShadow"));
+  EXPECT_EQ(d.Objects[1].Opacity, 50);
+  EXPECT_EQ(d.Objects[2].Opacity, 0);  // not a number
+  ASSERT_TRUE(d.Background.has_value());
+  EXPECT_EQ(d.Background->SZYK, QStringLiteral("LR"));
+  EXPECT_EQ(d.Background->Side[2].KolorB, QStringLiteral("FFFFFF"));
+  EXPECT_EQ(d.Background->Side[2].GradKat, 0);
+
+  TForm_PageLayout form;
+  EXPECT_EQ(form.objectName(), QStringLiteral("Form_PageLayout"));
+  form.Renderer.SetFolders(folders);
+  QStringList list;
+  const QImage img = form.Renderer.RenderLayout(ReadLayoutData(first), 200, 100, false, &list);
+  EXPECT_EQ(img.pixel(20, 50), kRed);              // the photo
+  EXPECT_EQ(img.pixel(70, 20), kBlue);             // the clipart, found in another letter case
+  EXPECT_EQ(img.pixel(70, 70), kGreen);            // the text: an opacity that is no number is none
+  EXPECT_EQ(img.pixel(2, 2), qRgb(255, 255, 0));   // the left half
+  EXPECT_EQ(img.pixel(150, 50), qRgb(128, 128, 128));  // half way along the right half's gradient
+  EXPECT_EQ(qAlpha(img.pixel(100, 0)), 255);       // the gutter line over it
+  EXPECT_TRUE(list.isEmpty());
+
+  // A layout without Background draws white, and the document stays as it was.
+  const platform::TXmlNode* second = group->ChildElements()[1];
+  const int children = second->ChildCount();
+  EXPECT_EQ(form.Renderer.RenderLayout(ReadLayoutData(second), 10, 10, false, nullptr).pixel(0, 9), kWhite);
+  EXPECT_EQ(second->ChildCount(), children);
+  EXPECT_EQ(ReadLayoutData(nullptr).ArkuszSzer, 0);
 }
 
 TEST(PictureCache, ReloadsAChangedFile) {
