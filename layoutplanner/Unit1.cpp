@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -29,6 +32,8 @@
 #include "common/Unit_funpublic.h"
 #include "layoutplanner/Unit_errorlist.h"
 #include "layoutplanner/Unit_import.h"
+#include "layoutplanner/Unit_pagelayout.h"
+#include "layoutplanner/lproutines.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -49,18 +54,22 @@ QString LT(int number, const A&... args) {
 }
 
 // "Name|*.ext|Name|*.ext" as the designed dialogs hold it, in the form Qt's
-// dialogs take ("Name (*.ext);;..."). "*.*" means every file.
+// dialogs take ("Name (*.ext);;..."). Qt reads the patterns from the last
+// brackets, so a name that shows its patterns gets them replaced by the real
+// ones; "*.*" means every file, also one without a point.
 QString QtFilter(const QString& vclFilter) {
   const QStringList parts = vclFilter.split(u'|');
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(u';', u' ');
-    patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
-    QString name = parts[i];
-    // The designed names already show their patterns; Qt reads the last
-    // bracket as the pattern list, so the real one goes last.
-    out << name + QStringLiteral(" (") + patterns + u')';
+    QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+    for (QString& p : patterns)
+      if (p == QStringLiteral("*.*")) p = QStringLiteral("*");
+    QString name = parts[i].trimmed();
+    if (name.endsWith(u')')) {
+      const qsizetype open = name.lastIndexOf(u'(');
+      if (open > 0) name = name.left(open).trimmed();
+    }
+    out << name + QStringLiteral(" (") + patterns.join(u' ') + u')';
   }
   return out.join(QStringLiteral(";;"));
 }
@@ -83,6 +92,7 @@ TForm1::TForm1() : platform::TForm(QStringLiteral("Form1"), 1000) {
   timerPokazDuzyUklad->setObjectName(QStringLiteral("timerPokazDuzyUklad"));
   timerPokazDuzyUklad->setInterval(500);
   timerPokazDuzyUklad->setSingleShot(true);
+  connect(timerPokazDuzyUklad, &QTimer::timeout, this, [this] { timerPokazDuzyUkladTimer(); });
 
   // FormCreate. Qt draws with its own painter: nothing to start here.
   StatusBar1->SetPanelText(0, platform::Application().Title() + QStringLiteral("  (") +
@@ -330,6 +340,7 @@ QWidget* TForm1::BuildLayoutPage() {
   Image2->setObjectName(QStringLiteral("Image2"));
   Image2->setScaledContents(true);
   Image2->hide();
+  AdvPanel3->installEventFilter(this);
   v->addWidget(AdvPanel3, 1);
   return page;
 }
@@ -476,8 +487,7 @@ void TForm1::LoadScenario(const QString& fileName) {
     ALModel = ReadAttrText(Nodes.Root, QStringLiteral("ALModel"), QString());
   } else {
     ALModel.clear();
-    platform::MessageDlg(LT(1005) + u'\n' + fileName + QStringLiteral("\n\n") + error, platform::MsgType::Error,
-                         platform::mbOK);
+    platform::ShowMessage(LT(1005) + u'\n' + fileName + QStringLiteral("\n\n") + error);
   }
   ShowALModel();
   FillInfoPage();
@@ -659,25 +669,134 @@ void TForm1::TreeView1Change(QTreeWidgetItem* node) {
     ShowPage(tsInfo);
   } else if (node == LayoutsNode) {
     ShowPage(tsGroup);
-  } else {
+  } else if (node->parent() && node->parent() == LayoutsNode) {
     ShowPage(tsLayout);
+    ShowLargeLayout(LayoutsNode->indexOfChild(node));
   }
 }
 
 void TForm1::FillLayoutGrid() {
+  const int boxWidth = SG1->columnWidth(1) - 8;
+  const int boxHeight = SG1->verticalHeader()->defaultSectionSize() - 8;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct RestoreCursor {
+    ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+  } restore;
   ClearGridBitmaps();
+  SG1->clearContents();
   SG1->setRowCount(1);
   HasCoverLayout = false;
   if (Form_ErrorList) Form_ErrorList->ClearLines();
+  StripNonElements(Nodes.Group);
+
+  QStringList missing;
+  const QList<TXmlNode*> layouts = Nodes.Group ? Nodes.Group->ChildElements() : QList<TXmlNode*>();
+  int row = 0;
+  int page = 1;
+  for (TXmlNode* layout : layouts) {
+    if (row >= SG1->rowCount()) SG1->setRowCount(row + 1);
+    QImage picture;
+    if (Form_PageLayout) picture = Form_PageLayout->RenderLayout(layout, boxWidth, boxHeight, true, &missing);
+    auto* thumb = new QTableWidgetItem();
+    thumb->setData(Qt::DecorationRole, QPixmap::fromImage(ImageToBitmap(picture)));
+    SG1->setItem(row, 1, thumb);
+    if (ReadAttrText(layout, QStringLiteral("PLModel")).startsWith(u'C')) {
+      page = 0;
+      HasCoverLayout = true;
+    }
+    SG1->setItem(row, 2, new QTableWidgetItem(page != 0 ? LT(1011, page) : LT(1012)));
+    ++row;
+    ++page;
+  }
+  if (Form_ErrorList) Form_ErrorList->SetLines(missing);
+
   ControlsLoaded = false;
   MinA = ReadAttrInt(Nodes.Group, QStringLiteral("MinA"), 0);
   MinC = ReadAttrInt(Nodes.Group, QStringLiteral("MinC"), 0);
+  if (!layouts.isEmpty())
+    MarkGridRanges(ReadAttrInt(Nodes.Group, QStringLiteral("CountA"), 0),
+                   ReadAttrInt(Nodes.Group, QStringLiteral("CountC"), 0));
   ControlsLoaded = true;
+}
+
+void TForm1::MarkGridRanges(int countA, int countC) {
+  // Rows are counted from 1 below the header, as the list numbers them.
+  const int rowCount = SG1->rowCount() + 1;
+  for (int i = 1; i < rowCount; ++i) {
+    QString letter;
+    QColor colour;
+    if (i <= countA) {
+      letter = QStringLiteral("A");
+      colour = QColor(255, 170, 170);
+    } else if (i < rowCount - countC) {
+      letter = QStringLiteral("B");
+      colour = QColor(170, 255, 170);
+    } else {
+      letter = QStringLiteral("C");
+      colour = QColor(170, 170, 255);
+    }
+    auto* cell = new QTableWidgetItem(letter);
+    cell->setTextAlignment(Qt::AlignCenter);
+    cell->setBackground(colour);
+    SG1->setItem(i - 1, 0, cell);
+  }
 }
 
 void TForm1::ClearGridBitmaps() {
   for (int r = 0; r < SG1->rowCount(); ++r)
     if (QTableWidgetItem* item = SG1->item(r, 1)) item->setData(Qt::DecorationRole, QVariant());
+}
+
+void TForm1::ShowLargeLayout(int index) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct RestoreCursor {
+    ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+  } restore;
+  Image2->clear();
+  Image2->hide();
+  Shape1->hide();
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  TXmlNode* layout = GetLayoutNode(index);
+  if (!layout || !Form_PageLayout) return;
+  const QImage picture =
+      Form_PageLayout->RenderLayout(layout, AdvPanel3->width() - 8, AdvPanel3->height() - 8, false, nullptr);
+  const float w = static_cast<float>(picture.width());
+  const float h = static_cast<float>(picture.height());
+  LargeViewRatio = w + h > 0 ? w / (w + h) : 0.5f;
+  PlaceLargeImage();
+  // Drawn onto a white canvas: what the layout leaves transparent shows
+  // white, not the frame shape behind the picture.
+  QPixmap canvas(picture.size());
+  canvas.fill(Qt::white);
+  {
+    QPainter painter(&canvas);
+    painter.drawImage(0, 0, picture);
+  }
+  Image2->setPixmap(canvas);
+  Image2->show();
+}
+
+void TForm1::PlaceLargeImage() {
+  FitControlToAspect(Image2, LargeViewRatio, 8);
+  Shape1->setGeometry(Image2->x() - 2, Image2->y() - 2, Image2->width() + 4, Image2->height() + 4);
+  Shape1->show();
+  Shape1->lower();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == AdvPanel3 && event->type() == QEvent::Resize &&
+      AdvPageControl1->currentWidget() == tsLayout && Image2->isVisible()) {
+    PlaceLargeImage();
+    timerPokazDuzyUklad->stop();
+    timerPokazDuzyUklad->start();
+  }
+  return platform::TForm::eventFilter(watched, event);
+}
+
+void TForm1::timerPokazDuzyUkladTimer() {
+  timerPokazDuzyUklad->stop();
+  QTreeWidgetItem* node = TreeView1->currentItem();
+  if (node && node->parent() == LayoutsNode && LayoutsNode) ShowLargeLayout(LayoutsNode->indexOfChild(node));
 }
 
 void TForm1::PlaceInfoPanel() {}

@@ -140,6 +140,10 @@ class TForm1 : public platform::TForm {
   void MarkTreeRanges(int countA, int countC);
   void FillLayoutGrid();
   void ClearGridBitmaps();
+  void MarkGridRanges(int countA, int countC);
+  void ShowLargeLayout(int index);
+  void PlaceLargeImage();
+  void timerPokazDuzyUkladTimer();
   void PlaceInfoPanel();
   void ShowInfoTexts();
   void ShowScenarioPicture();
@@ -163,6 +167,7 @@ class TForm1 : public platform::TForm {
   void FormShow() override;
   void FormCloseQuery(bool& canClose) override;
   void FormClose() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildActions();

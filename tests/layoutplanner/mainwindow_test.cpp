@@ -303,7 +303,7 @@ TEST_F(MainWindow, SaveAsWritesTheNewFileWithItsSideFiles) {
   ASSERT_EQ(save.size(), 1);
   EXPECT_EQ(save[0].caption, dir);                 // initial folder: ScenarioDir
   EXPECT_EQ(save[0].args.value(1), dir + "Wesele");  // proposed: the name up to its first point
-  EXPECT_TRUE(save[0].args.value(0).startsWith("Scenarios (*.AB12.scenar)")) << save[0].args.value(0).toStdString();
+  EXPECT_EQ(save[0].args.value(0), "Scenarios (*.AB12.scenar);;All files (*)");
   EXPECT_EQ(StoredName(newPath), "Slub");
   EXPECT_EQ(StoredName(oldPath), "Wesele");
   EXPECT_EQ(ReadAll(newPath + ".png"), png);
