@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "common/Unit_funpublic.h"
 #include "layoutplanner/Unit1.h"
@@ -354,4 +356,55 @@ TEST_F(MainWindow, TranslatorReloadsTextsAndDecidesTheClose) {
   qputenv("PHRASEFORGE_MAY_CLOSE", "1");
   EXPECT_TRUE(f->Close());
 #endif
+}
+
+TEST_F(MainWindow, LoadingDrawsTheListAndShowsMissingFiles) {
+  const QString path = dir + "g.AB12.scenar";
+  const QString missingBg = "<Background><Typ>FOTKA</Typ><Plik>Wesele\\brak.jpg</Plik>"
+                            "<Kadr>0.000000;0.000000;10.000000;10.000000</Kadr></Background>";
+  WriteAll(path, platform::EncodeText(
+                     "<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n<Scenario ALModel=\"AB12\"><Info/>"
+                     "<Group Count=\"3\" CountA=\"1\" CountC=\"1\" MinA=\"1\" MinC=\"1\">\n<!-- cover -->\n"
+                     "<Layout ArkuszSzer=\"200\" ArkuszWys=\"100\" PLModel=\"CD66\">" + missingBg + "</Layout>\n"
+                     "<Layout ArkuszSzer=\"200\" ArkuszWys=\"100\" PLModel=\"ID66\"/>"
+                     "<Layout ArkuszSzer=\"200\" ArkuszWys=\"100\" PLModel=\"ID66\">" + missingBg + "</Layout>"
+                     "</Group></Scenario>\r\n",
+                     platform::TextEncoding::Utf16LeBom));
+  TForm1* f = Start();
+  int shown = 0;
+  // The list is shown modally after loading: close it from inside its loop.
+  QTimer::singleShot(0, [&] {
+    ++shown;
+    Form_ErrorList->SetModalResult(platform::mrOk);
+  });
+  Open(path);
+  EXPECT_EQ(shown, 1);
+  const QString missing = platform::DataFolder() + "Themes/Wesele/brak.jpg";
+  EXPECT_EQ(Form_ErrorList->Lines(), QStringList({missing, missing}));
+  EXPECT_TRUE(f->aErrors->isEnabled());
+  EXPECT_TRUE(f->HasCoverLayout);
+  ASSERT_EQ(f->SG1->rowCount(), 3);
+  QStringList letters, pages;
+  for (int r = 0; r < 3; ++r) {
+    letters << f->SG1->item(r, 0)->text();
+    pages << f->SG1->item(r, 2)->text();
+    EXPECT_FALSE(f->SG1->item(r, 1)->data(Qt::DecorationRole).value<QPixmap>().isNull());
+  }
+  EXPECT_EQ(letters, QStringList({"A", "B", "C"}));
+  EXPECT_EQ(pages, QStringList({"Cover", "Page 1", "Page 2"}));
+  EXPECT_EQ(f->SG1->item(0, 0)->background().color(), QColor(255, 170, 170));
+  EXPECT_EQ(f->LayoutsNode->childCount(), 3);
+  // The comment and blanks between layouts are gone before drawing.
+  EXPECT_EQ(f->Nodes.Group->ChildCount(), 3);
+
+  // A layout node shows the large view.
+  f->TreeView1->setCurrentItem(f->LayoutsNode->child(1));
+  EXPECT_EQ(f->AdvPageControl1->currentWidget(), f->tsLayout);
+  EXPECT_NEAR(f->LargeViewRatio, 2.0f / 3.0f, 0.02f);
+
+  // A new scenario empties the list.
+  f->aScenarioNew->trigger();
+  EXPECT_EQ(Form_ErrorList->LineCount(), 0);
+  EXPECT_FALSE(f->aErrors->isEnabled());
+  EXPECT_EQ(f->SG1->rowCount(), 1);
 }
