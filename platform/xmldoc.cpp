@@ -21,25 +21,42 @@ bool IsXmlChar(char32_t c) {
          (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// Whether a character needs a look: markup, control characters, surrogates
+// and the two non-characters at the end of the plane.
+inline bool NeedsWork(char16_t c) {
+  return c < 0x20 || c == u'&' || c == u'<' || c == u'>' || c == u'"' || (c >= 0xD800 && c <= 0xDFFF) ||
+         c >= 0xFFFE;
+}
+
+template <typename Fn>
+void AppendEscaped(QString& out, const QString& s, Fn replacement) {
+  const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
+  const qsizetype n = s.size();
+  qsizetype done = 0;  // characters before this are already in `out`
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = p[i];
+    if (!NeedsWork(c)) continue;
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+      ++i;
+      continue;
+    }
+    const char* r = nullptr;
+    if (!QChar::isSurrogate(c) && IsXmlChar(c)) {
+      r = replacement(c);
+      if (!r) continue;
+    }
+    out.append(QStringView(p + done, i - done));
+    if (r) out += QLatin1String(r);
+    done = i + 1;
+  }
+  out.append(QStringView(p + done, n - done));
+}
+
 template <typename Fn>
 QString Escape(const QString& s, Fn replacement) {
   QString out;
   out.reserve(s.size() + 16);
-  const int n = static_cast<int>(s.size());
-  for (int i = 0; i < n; ++i) {
-    const QChar c = s[i];
-    if (c.isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate()) {
-      out += c;
-      out += s[++i];
-      continue;
-    }
-    if (c.isSurrogate() || !IsXmlChar(c.unicode())) continue;
-    if (const char* r = replacement(c.unicode())) {
-      out += QLatin1String(r);
-    } else {
-      out += c;
-    }
-  }
+  AppendEscaped(out, s, replacement);
   return out;
 }
 
@@ -47,6 +64,32 @@ QString Escape(const QString& s, Fn replacement) {
 // only characters XML cannot hold are dropped.
 QString Clean(const QString& s) {
   return Escape(s, [](char16_t) -> const char* { return nullptr; });
+}
+
+// A CR written as it is would come back as a line feed (the parser folds
+// line ends), so it goes out as a reference.
+const char* TextReplacement(char16_t c) {
+  switch (c) {
+    case u'&': return "&amp;";
+    case u'<': return "&lt;";
+    case u'>': return "&gt;";
+    case u'\r': return "&#13;";
+    default: return nullptr;
+  }
+}
+
+// Tabs and line ends in an attribute would be read back as blanks.
+const char* AttributeReplacement(char16_t c) {
+  switch (c) {
+    case u'&': return "&amp;";
+    case u'<': return "&lt;";
+    case u'>': return "&gt;";
+    case u'"': return "&quot;";
+    case u'\t': return "&#9;";
+    case u'\n': return "&#10;";
+    case u'\r': return "&#13;";
+    default: return nullptr;
+  }
 }
 
 void WriteNode(const TXmlNode& node, QString& out) {
@@ -58,7 +101,7 @@ void WriteNode(const TXmlNode& node, QString& out) {
         out += u' ';
         out += a.first;
         out += QLatin1String("=\"");
-        out += XmlEscapeAttribute(a.second);
+        AppendEscaped(out, a.second, AttributeReplacement);
         out += u'"';
       }
       if (node.ChildCount() == 0 && node.ShortEmptyForm()) {
@@ -73,7 +116,7 @@ void WriteNode(const TXmlNode& node, QString& out) {
       return;
     }
     case TXmlNode::Kind::Text:
-      out += XmlEscapeText(node.NodeValue());
+      AppendEscaped(out, node.NodeValue(), TextReplacement);
       return;
     case TXmlNode::Kind::CData: {
       // A "]]>" inside the text splits the section, as XML requires.
@@ -101,35 +144,9 @@ void WriteNode(const TXmlNode& node, QString& out) {
 
 }  // namespace
 
-QString XmlEscapeText(const QString& s) {
-  // A CR written as it is would come back as a line feed (the parser folds
-  // line ends), so it goes out as a reference.
-  return Escape(s, [](char16_t c) -> const char* {
-    switch (c) {
-      case u'&': return "&amp;";
-      case u'<': return "&lt;";
-      case u'>': return "&gt;";
-      case u'\r': return "&#13;";
-      default: return nullptr;
-    }
-  });
-}
+QString XmlEscapeText(const QString& s) { return Escape(s, TextReplacement); }
 
-QString XmlEscapeAttribute(const QString& s) {
-  // Tabs and line ends in an attribute would be read back as blanks.
-  return Escape(s, [](char16_t c) -> const char* {
-    switch (c) {
-      case u'&': return "&amp;";
-      case u'<': return "&lt;";
-      case u'>': return "&gt;";
-      case u'"': return "&quot;";
-      case u'\t': return "&#9;";
-      case u'\n': return "&#10;";
-      case u'\r': return "&#13;";
-      default: return nullptr;
-    }
-  });
-}
+QString XmlEscapeAttribute(const QString& s) { return Escape(s, AttributeReplacement); }
 
 // ---------------------------------------------------------------------------
 // Nodes
