@@ -185,6 +185,7 @@ bool CopyScenarioPicture(const QString& oldScenarioFile, const QString& newScena
   // truncate it.
   const QString canonicalTo = QFileInfo(to).canonicalFilePath();
   if (!canonicalTo.isEmpty() && canonicalTo == QFileInfo(from).canonicalFilePath()) return true;
+  if (platform::IsWriteProtected(to)) return false;
   QFile in(from);
   if (!in.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = in.readAll();

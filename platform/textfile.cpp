@@ -3,6 +3,7 @@
 #include "platform/textutil.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -65,6 +66,11 @@ QByteArray EncodeText(const QString& text, TextEncoding enc) {
       return ToWindows1250(text);
   }
   return {};
+}
+
+bool IsWriteProtected(const QString& path) {
+  const QFileInfo fi(path);
+  return fi.exists() && (!fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner));
 }
 
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error) {

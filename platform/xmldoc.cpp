@@ -402,10 +402,7 @@ QString TXmlDocument::XmlText() const {
 QByteArray TXmlDocument::SaveToBytes() const { return EncodeText(XmlText(), TextEncoding::Utf16LeBom); }
 
 bool TXmlDocument::SaveToFile(const QString& path, QString* error) const {
-  // The atomic write replaces the file by renaming, which would also replace
-  // a file the user marked read-only: refuse that as writing in place would.
-  const QFileInfo fi(path);
-  if (fi.exists() && (!fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner))) {
+  if (IsWriteProtected(path)) {
     if (error) *error = QStringLiteral("The file is write-protected: ") + QDir::toNativeSeparators(path);
     return false;
   }

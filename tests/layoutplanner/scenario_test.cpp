@@ -320,6 +320,14 @@ TEST(ScenarioSideFiles, PictureCopiedThumbnailDeleted) {
   EXPECT_FALSE(CopyScenarioPicture(oldFile, dir.filePath("no/such/folder/d.scenar")));
   EXPECT_EQ(ReadAll(PictureFileName(oldFile)), png);
 
+  // A write-protected picture under the new name stays as it is.
+  const QString e = dir.filePath("e.AB12.scenar");
+  WriteAll(PictureFileName(e), "protected");
+  QFile::setPermissions(PictureFileName(e), QFileDevice::ReadOwner);
+  EXPECT_FALSE(CopyScenarioPicture(oldFile, e));
+  QFile::setPermissions(PictureFileName(e), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_EQ(ReadAll(PictureFileName(e)), "protected");
+
   WriteAll(ThumbnailFileName(newFile), "thumb");
   DeleteScenarioThumbnail(newFile);
   EXPECT_FALSE(QFile::exists(ThumbnailFileName(newFile)));
