@@ -643,11 +643,8 @@ void TForm1::FillScenarioTree() {
 void TForm1::RefreshLayoutNodes() {
   if (!LayoutsNode) return;
   qDeleteAll(LayoutsNode->takeChildren());
-  if (Nodes.Group)
-    for (TXmlNode* layout : Nodes.Group->ChildElements()) {
-      (void)layout;
-      new QTreeWidgetItem(LayoutsNode, {QStringLiteral("Layout")});
-    }
+  const int count = Nodes.Group ? static_cast<int>(Nodes.Group->ChildElements().size()) : 0;
+  for (int i = 0; i < count; ++i) new QTreeWidgetItem(LayoutsNode, {QStringLiteral("Layout")});
   LayoutsNode->setExpanded(true);
   MarkTreeRanges(ReadAttrInt(Nodes.Group, QStringLiteral("CountA"), 0),
                  ReadAttrInt(Nodes.Group, QStringLiteral("CountC"), 0));
