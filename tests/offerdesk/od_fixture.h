@@ -38,7 +38,8 @@ class OfferDeskTest : public ::testing::Test {
     previous = platform::SetDialogService(std::move(d));
     dataDir = platform::DataFolder();
     QDir(dataDir).removeRecursively();
-    if (createDataFolder) QDir().mkpath(dataDir);
+    // As the setup script provisions it: the data folder with its palette folder.
+    if (createDataFolder) QDir().mkpath(dataDir + "Palettes");
     QDir().mkpath(platform::DocumentsFolder());
   }
 
