@@ -12,8 +12,9 @@ TApplication& TApplication::Instance() {
 
 void TApplication::SetTitle(const QString& t) {
   title_ = t;
+  // Only the name: a display name would make Qt append " — " + title to
+  // every window title, and the captions must read as designed.
   QCoreApplication::setApplicationName(t);
-  if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) a->setApplicationDisplayName(t);
 }
 
 void TApplication::AddForm(TForm* form) { forms_ << form; }
