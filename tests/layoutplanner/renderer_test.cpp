@@ -114,6 +114,8 @@ struct BackgroundCase {
   QRgb columns[5];
 };
 
+void PrintTo(const BackgroundCase& c, std::ostream* os) { *os << c.name; }
+
 class BackgroundKinds : public RendererTest, public testing::WithParamInterface<BackgroundCase> {};
 
 TEST_P(BackgroundKinds, ComposeBySzyk) {
