@@ -1,4 +1,5 @@
-// Layout renderer benchmark: a generated group of layouts, each with a crop
+// Layout renderer benchmark: a generated scenario file (written and loaded
+// through the scenario document) whose group of layouts each have a crop
 // of its own 4000 x 3000 JPEG background, six photo objects, a text, a
 // clipart and a calendar, rendered into 122 x 82 thumbnails (the layout
 // list) and into a 1600 x 1000 large view, cold (every picture decoded for
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "layoutplanner/renderer.h"
+#include "layoutplanner/scenario.h"
 
 using namespace layoutplanner;
 
@@ -39,30 +41,26 @@ QImage PhotoLike(int w, int h, int seed) {
   return img;
 }
 
-TLayoutData MakeLayout(int i) {
-  TLayoutData l;
-  l.ArkuszSzer = 6000;
-  l.ArkuszWys = 4000;
-  l.PLModel = "ID60";
-  TBackgroundData bg;
-  bg.SZYK = "";
-  bg.Side[0].Typ = "FOTKA";
-  bg.Side[0].Plik = QStringLiteral("bg%1.jpg").arg(i);
-  bg.Side[0].Kadr = RectFToText(200.0f + (i % 5) * 100, 150.0f, 3600.0f, 2400.0f);
-  l.Background = bg;
+void WriteLayout(TXmlNode* group, int i) {
+  TXmlNode* l = group->AddChildElement("Layout");
+  WriteAttrInt(l, "ArkuszSzer", 6000);
+  WriteAttrInt(l, "ArkuszWys", 4000);
+  WriteAttrText(l, "PLModel", "ID60");
   auto add = [&](const QString& type, float x, float y, float w, float h, const QString& file = {}) {
-    TObjectData o;
-    o.Type = type;
-    o.Rect = {x, y, w, h};
-    o.File = file;
-    o.Rotare = (i % 3 == 0 && type == u"FOTKA") ? 5 : 0;
-    l.Objects << o;
+    TXmlNode* o = l->AddChildElement("Object");
+    WriteChildText(o, "Type", type);
+    WriteChildText(o, "Rect", RectFToText(x, y, w, h));
+    WriteChildInt(o, "Rotare", (i % 3 == 0 && type == u"FOTKA") ? 5 : 0);
+    if (!file.isEmpty()) WriteChildText(o, "File", file);
   };
   for (int k = 0; k < 6; ++k) add("FOTKA", 4.0f + (k % 3) * 31, 6.0f + (k / 3) * 44, 28, 38);
   add("TEKST", 60, 90, 30, 6);
   add("KLIPART", 2, 88, 10, 10, "Stars\\Star.png");
   add("KALENDARZ", 80, 2, 18, 14);
-  return l;
+  TXmlNode* bg = l->AddChildElement("Background");
+  WriteChildText(bg, "Typ", "FOTKA");
+  WriteChildText(bg, "Plik", QStringLiteral("bg%1.jpg").arg(i));
+  WriteChildText(bg, "Kadr", RectFToText(200.0f + (i % 5) * 100, 150.0f, 3600.0f, 2400.0f));
 }
 
 struct Run {
@@ -70,22 +68,22 @@ struct Run {
   int missing = 0;
 };
 
-Run Thumbnails(TLayoutRenderer& r, const QList<TLayoutData>& layouts) {
+Run Thumbnails(TLayoutRenderer& r, const QList<TXmlNode*>& layouts) {
   QStringList missing;
   r.ResetWarnedTypes();
   QElapsedTimer t;
   t.start();
-  for (const TLayoutData& l : layouts) {
-    const QImage img = ImageToBitmap(r.RenderLayout(l, 122, 82, true, &missing));
+  for (const TXmlNode* l : layouts) {
+    const QImage img = ImageToBitmap(r.RenderLayout(ReadLayoutData(l), 122, 82, true, &missing));
     if (img.isNull()) std::fprintf(stderr, "null thumbnail\n");
   }
   return {t.nsecsElapsed() / 1e6, static_cast<int>(missing.size())};
 }
 
-Run Large(TLayoutRenderer& r, const TLayoutData& l) {
+Run Large(TLayoutRenderer& r, const TXmlNode* l) {
   QElapsedTimer t;
   t.start();
-  const QImage img = r.RenderLayout(l, 1600, 1000, false, nullptr);
+  const QImage img = r.RenderLayout(ReadLayoutData(l), 1600, 1000, false, nullptr);
   if (img.isNull()) std::fprintf(stderr, "null view\n");
   return {t.nsecsElapsed() / 1e6, 0};
 }
@@ -128,8 +126,28 @@ int main(int argc, char** argv) {
   }
   star.save(f.ClipartsDir + "Stars/Star.png");
 
-  QList<TLayoutData> layouts;
-  for (int i = 0; i < count; ++i) layouts << MakeLayout(i);
+  const QString file = root + "Bench.NCDN60.scenar";
+  {
+    TXmlDocument doc;
+    const TScenarioNodes n = NewScenarioDocument(doc);
+    WriteAttrText(n.Root, "ALModel", "NCDN60");
+    SetInfoDefaults(n.Info, "Bench", "");
+    for (int i = 0; i < count; ++i) WriteLayout(n.Group, i);
+    WriteAttrInt(n.Group, "Count", count);
+    QString error;
+    if (!doc.SaveToFile(file, &error)) {
+      std::fprintf(stderr, "cannot save %s: %s\n", qPrintable(file), qPrintable(error));
+      return 1;
+    }
+  }
+  TXmlDocument doc;
+  TScenarioNodes nodes;
+  QString error;
+  if (!LoadScenarioDocument(doc, file, nodes, &error)) {
+    std::fprintf(stderr, "cannot load %s: %s\n", qPrintable(file), qPrintable(error));
+    return 1;
+  }
+  QList<TXmlNode*> layouts = nodes.Group->ChildElements();
 
   {
     TLayoutRenderer cold;
@@ -147,8 +165,8 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 5; ++k) warm += Large(view, layouts[0]).ms;
     std::printf("large view 1600x1000: cold %.0f ms, warm %.0f ms (mean of 5)\n", c.ms, warm / 5);
     if (!pngDir.isEmpty()) {
-      view.RenderLayout(layouts[0], 1600, 1000, false, nullptr).save(pngDir + "/large.png");
-      view.RenderLayout(layouts[0], 122, 82, true, nullptr).save(pngDir + "/thumb.png");
+      view.RenderLayout(ReadLayoutData(layouts[0]), 1600, 1000, false, nullptr).save(pngDir + "/large.png");
+      view.RenderLayout(ReadLayoutData(layouts[0]), 122, 82, true, nullptr).save(pngDir + "/thumb.png");
     }
   }
   return 0;

@@ -1,5 +1,6 @@
 #include "layoutplanner/Unit_pagelayout.h"
 
+#include "layoutplanner/Unit1.h"
 #include "platform/folders.h"
 
 namespace layoutplanner {
@@ -11,9 +12,21 @@ TForm_PageLayout::TForm_PageLayout(QWidget* parent) : platform::TForm(QStringLit
   SetCaption(QStringLiteral("Form_PageLayout"));
 }
 
-// The same folders the main window derives from the program and data folders.
+// The main window's folders; without it (tools, tests) the same folders
+// derived from the program and data folders.
 void TForm_PageLayout::TakeFolders() {
   TRenderFolders f;
+  if (Form1) {
+    f.ProgramDir = Form1->ProgramDir;
+    f.ThemesDir = Form1->ThemesDir;
+    f.FramesDir = Form1->FramesDir;
+    f.MasksDir = Form1->MasksDir;
+    f.EffectsDir = Form1->EffectsDir;
+    f.ClipartsDir = Form1->ClipartsDir;
+    f.CalendarsDir = Form1->CalendarsDir;
+    Renderer.SetFolders(f);
+    return;
+  }
   f.ProgramDir = platform::ProgramFolder();
   const QString data = platform::DataFolder();
   f.ThemesDir = data + QStringLiteral("Themes/");

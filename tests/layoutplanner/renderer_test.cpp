@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "layoutplanner/Unit1.h"
 #include "layoutplanner/Unit_pagelayout.h"
+#include "layoutplanner/startup.h"
+#include "platform/folders.h"
 #include "layoutplanner/layoutdraw.h"
 #include "layoutplanner/renderer.h"
 #include "platform/xmldoc.h"
@@ -110,6 +113,8 @@ struct BackgroundCase {
   // Expected colours of columns 0, 4, 5, 9 and 10 of an 11-pixel-wide sheet (0: transparent).
   QRgb columns[5];
 };
+
+void PrintTo(const BackgroundCase& c, std::ostream* os) { *os << c.name; }
 
 class BackgroundKinds : public RendererTest, public testing::WithParamInterface<BackgroundCase> {};
 
@@ -471,6 +476,28 @@ TEST_F(RendererTest, ReadsTheLayoutElement) {
   EXPECT_EQ(form.Renderer.RenderLayout(ReadLayoutData(second), 10, 10, false, nullptr).pixel(0, 9), kWhite);
   EXPECT_EQ(second->ChildCount(), children);
   EXPECT_EQ(ReadLayoutData(nullptr).ArkuszSzer, 0);
+}
+
+// In the program the renderer takes its folders from the main window.
+TEST_F(RendererTest, FormTakesTheMainWindowsFolders) {
+  platform::SetProgramFolderForTests(folders.ProgramDir);
+  CreateForms();
+  ASSERT_TRUE(Form1 && Form_PageLayout);
+  Form1->ProgramDir = folders.ProgramDir;
+  Form1->ThemesDir = folders.ThemesDir;
+  SavePng(folders.ThemesDir + "Lato.png", Solid(4, 4, kBlue));
+  platform::TXmlDocument doc;
+  ASSERT_TRUE(doc.LoadFromBytes(
+      "<?xml version=\"1.0\"?><Layout ArkuszSzer=\"20\" ArkuszWys=\"10\"><Object><Type>FOTKA</Type>"
+      "<Rect>0;0;50;100</Rect></Object><Background><Typ>FOTKA</Typ><Plik>Lato.png</Plik><Kadr>0;0;4;4</Kadr>"
+      "</Background></Layout>"));
+  QStringList list;
+  const QImage img = Form_PageLayout->RenderLayout(doc.DocumentElement(), 20, 10, false, &list);
+  EXPECT_EQ(img.pixel(15, 5), kBlue);
+  EXPECT_EQ(img.pixel(5, 5), kRed);  // the photo placeholder of the program folder
+  EXPECT_TRUE(list.isEmpty());
+  DestroyForms();
+  platform::SetProgramFolderForTests(QString());
 }
 
 TEST(PictureCache, ReloadsAChangedFile) {

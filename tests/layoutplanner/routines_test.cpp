@@ -14,9 +14,12 @@ using namespace layoutplanner;
 namespace {
 
 struct RectTextCase {
+  const char* name;
   const char* text;
   TRectF expected;
 };
+
+void PrintTo(const RectTextCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class TextToRectFTest : public testing::TestWithParam<RectTextCase> {};
 
@@ -27,12 +30,14 @@ TEST_P(TextToRectFTest, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextToRectFTest,
-    testing::Values(RectTextCase{"12.500000;0.000000;33.333332;100.000000", {12.5f, 0, 33.333332f, 100}},
-                    RectTextCase{"1;2;3;4;", {1, 2, 3, 4}},  // a final separator adds no part
-                    RectTextCase{"1;2;3", {}}, RectTextCase{"1;2;3;4;5", {}}, RectTextCase{"", {}},
-                    RectTextCase{"1,5;2;3;4", {0, 2, 3, 4}},  // a comma is no decimal separator
-                    RectTextCase{"-7.25;abc;1e2; 4", {-7.25f, 0, 100, 4}},
-                    RectTextCase{"1e300;2;3;4", {0, 2, 3, 4}}));  // beyond single precision
+    testing::Values(RectTextCase{"Written", "12.500000;0.000000;33.333332;100.000000", {12.5f, 0, 33.333332f, 100}},
+                    RectTextCase{"FinalSeparator", "1;2;3;4;", {1, 2, 3, 4}},  // adds no part
+                    RectTextCase{"ThreeParts", "1;2;3", {}}, RectTextCase{"FiveParts", "1;2;3;4;5", {}},
+                    RectTextCase{"Empty", "", {}},
+                    RectTextCase{"Comma", "1,5;2;3;4", {0, 2, 3, 4}},  // a comma is no decimal separator
+                    RectTextCase{"Mixed", "-7.25;abc;1e2; 4", {-7.25f, 0, 100, 4}},
+                    RectTextCase{"BeyondSingle", "1e300;2;3;4", {0, 2, 3, 4}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RectFText, WritesSixDecimalsWithAPointAndReadsBack) {
   EXPECT_EQ(RectFToText(12.5f, 0, 33.333332f, 100), QStringLiteral("12.500000;0.000000;33.333332;100.000000"));
