@@ -1,13 +1,185 @@
 #pragma once
+// The main window: the scenario tree on the left, the pages of the open
+// scenario on the right (information, layout list, one layout large, none),
+// the actions that create, open, save and import scenarios, the settings
+// file, the folders under the data folder and the translator binding.
+#include <QString>
+
+#include "layoutplanner/scenario.h"
 #include "platform/form.h"
+#include "platform/translator.h"
+#include "platform/xmldoc.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QFrame;
+
+namespace platform {
+class TStatusBar;
+}
 
 namespace layoutplanner {
 
-// The main window; the scenario editor fills it.
 class TForm1 : public platform::TForm {
   Q_OBJECT
  public:
   TForm1();
+  ~TForm1() override;
+
+  // ---- components ----
+  QObject* ActionList1 = nullptr;
+  QAction* aScenarioNew = nullptr;
+  QAction* aScenarioOpen = nullptr;
+  QAction* aScenarioSave = nullptr;
+  QAction* aScenarioSaveAs = nullptr;
+  QAction* aClose = nullptr;
+  QAction* aImport = nullptr;
+  QAction* aErrors = nullptr;
+  QAction* aDeleteLayout = nullptr;
+  QAction* aTranslator = nullptr;
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* File1 = nullptr;
+  QMenu* Tools1 = nullptr;
+  QToolBar* ToolBar1 = nullptr;
+  QToolButton* tbSave = nullptr;
+  QMenu* popmenuZapisz = nullptr;
+  QMenu* popmenuUsunLayout = nullptr;
+  QTreeWidget* TreeView1 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QStackedWidget* AdvPageControl1 = nullptr;
+  QWidget* tsInfo = nullptr;
+  QWidget* tsGroup = nullptr;
+  QWidget* tsLayout = nullptr;
+  QWidget* tsNone = nullptr;
+  // Page tsInfo: the editing controls and the preview.
+  QTabWidget* AdvPageControl2 = nullptr;
+  QWidget* tsNameDesc = nullptr;
+  QWidget* tsPanelInfo = nullptr;
+  QWidget* tsPhoto = nullptr;
+  QLineEdit* edInfoPanelName = nullptr;
+  QPlainTextEdit* mddInfoPanelDesc = nullptr;
+  QComboBox* ComboBoxEx1 = nullptr;
+  QFrame* AdvPanel2 = nullptr;
+  QLabel* Image1 = nullptr;
+  // Page tsGroup: the layout list.
+  QTableWidget* SG1 = nullptr;
+  // Page tsLayout: one layout large.
+  QFrame* AdvPanel3 = nullptr;
+  QLabel* Image2 = nullptr;
+  QFrame* Shape1 = nullptr;
+  QTimer* timerPokazDuzyUklad = nullptr;
+  platform::TStatusBar* StatusBar1 = nullptr;
+  platform::TXmlDocument XMLDoc1;
+
+  // Dialog settings (the dialogs themselves go through the dialog service).
+  QString OpenDialog1InitialDir;
+  QString SaveDialog1InitialDir;
+  QString OpenPictureDialog1InitialDir;
+
+  // ---- state ----
+  QString ProgramDir;
+  QString DocumentsDir;
+  QString DataFolder;
+  QString PaletteDir, ThemesDir, FramesDir, MasksDir, EffectsDir, ClipartsDir, CalendarsDir;
+  QString ScenarioDir;
+  QString PhotoDir;
+  QString AlbumDir;
+  QString ALModel;
+  int MinA = 0;
+  int MinC = 0;
+  quint32 IPColor = 0xFF000000u;
+  quint32 BgColor = 0xFF000000u;
+  bool HasCoverLayout = false;
+  float LargeViewRatio = 0.0f;
+  bool ControlsLoaded = false;
+  // The open scenario's root, Info and Group (all empty without a document).
+  TScenarioNodes Nodes;
+  QTreeWidgetItem* InfoNode = nullptr;
+  QTreeWidgetItem* LayoutsNode = nullptr;
+
+  // ---- used by the other parts of the window ----
+  void InitFolders();
+  void ReadSettings();
+  void WriteSettings();
+  void LoadAppIcon();
+  QString SettingsPath() const;
+  void UpdateCaption();
+  void UpdateActions();
+  // The question about unsaved changes; false means "stay".
+  bool AskSaveChanges();
+  void TranslatorMessage(const QString& text);
+  // Opens a scenario file and refreshes every view.
+  void LoadScenario(const QString& fileName);
+  // Whether Save may write under the current name.
+  bool FileNameMatchesModel() const;
+  QString DefaultFileName() const;
+  bool HasDocument() const { return XMLDoc1.Active(); }
+  // The layout at a 0-based index of the open group.
+  TXmlNode* GetLayoutNode(int index) const;
+  // Number of lines in the missing-files list.
+  int MissingFileCount() const;
+
+  // ---- the views of the open scenario ----
+  void FillInfoPage();
+  void FillScenarioTree();
+  void RefreshLayoutNodes();
+  void MarkTreeRanges(int countA, int countC);
+  void FillLayoutGrid();
+  void ClearGridBitmaps();
+  void MarkGridRanges(int countA, int countC);
+  void ShowLargeLayout(int index);
+  void PlaceLargeImage();
+  void timerPokazDuzyUkladTimer();
+  void PlaceInfoPanel();
+  void ShowInfoTexts();
+  void ShowScenarioPicture();
+  void ShowPage(QWidget* page);
+
+  // ---- action handlers ----
+  void aScenarioNewExecute();
+  void aScenarioOpenExecute();
+  // Save and Save as report whether the document was written; an error while
+  // writing is raised to the caller after the state is left as it was.
+  bool aScenarioSaveExecute();
+  bool aScenarioSaveAsExecute();
+  void aCloseExecute();
+  void aImportExecute();
+  void aErrorsExecute();
+  void aDeleteLayoutExecute();
+  void aTranslatorExecute();
+  void TreeView1Change(QTreeWidgetItem* node);
+
+ protected:
+  void FormShow() override;
+  void FormCloseQuery(bool& canClose) override;
+  void FormClose() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildActions();
+  void BuildMenus();
+  void BuildWindow();
+  QWidget* BuildInfoPage();
+  QWidget* BuildGroupPage();
+  QWidget* BuildLayoutPage();
+  void SaveDocumentTo(const QString& fileName);
+  void ShowALModel();
+
+  platform::TranslatorBinding translator_;
 };
 
 extern TForm1* Form1;

@@ -1,12 +1,18 @@
 #include "layoutplanner/Unit1.h"
-
+#include "layoutplanner/startup.h"
 #include "platform/application.h"
 
 int main(int argc, char** argv) {
   platform::GuardedApplication app(argc, argv);
-  platform::Application().SetTitle(QStringLiteral("LayoutPlanner"));
-  auto* form1 = new layoutplanner::TForm1();
-  platform::Application().AddForm(form1);
-  form1->show();
-  return app.exec();
+  try {
+    layoutplanner::InitApplication();
+    layoutplanner::CreateForms();
+    layoutplanner::Form1->show();
+  } catch (...) {
+    platform::Application().HandleException(platform::CurrentExceptionMessage());
+    return 1;
+  }
+  const int rc = app.exec();
+  layoutplanner::DestroyForms();
+  return rc;
 }

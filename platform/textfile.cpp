@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -97,6 +98,11 @@ QByteArray EncodeText(const QString& text, TextEncoding enc) {
       return ToWindows1250(text);
   }
   return {};
+}
+
+bool IsWriteProtected(const QString& path) {
+  const QFileInfo fi(path);
+  return fi.exists() && (!fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner));
 }
 
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error) {

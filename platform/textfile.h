@@ -17,6 +17,10 @@ bool ReadTextLines(const QString& path, QStringList& lines);
 enum class TextEncoding { Utf8, Utf8Bom, Utf16LeBom, Windows1250 };
 QByteArray EncodeText(const QString& text, TextEncoding enc);
 
+// An existing file marked read-only. The atomic write replaces a file by
+// renaming, which would also replace such a file; callers refuse it instead,
+// as writing in place would fail.
+bool IsWriteProtected(const QString& path);
 // Writes atomically (QSaveFile): a failure never leaves a truncated file.
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // Writes every line followed by CR LF, as the Windows-side programs expect.

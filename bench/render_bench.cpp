@@ -1,0 +1,173 @@
+// Layout renderer benchmark: a generated scenario file (written and loaded
+// through the scenario document) whose group of layouts each have a crop
+// of its own 4000 x 3000 JPEG background, six photo objects, a text, a
+// clipart and a calendar, rendered into 122 x 82 thumbnails (the layout
+// list) and into a 1600 x 1000 large view, cold (every picture decoded for
+// the first time by a fresh renderer) and warm (the same renderer again).
+//
+//   render_bench [--layouts 50] [--workdir DIR] [--png DIR]
+// --png writes the first layout's large view and thumbnail there to look at.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "layoutplanner/renderer.h"
+#include "layoutplanner/scenario.h"
+
+using namespace layoutplanner;
+
+namespace {
+
+QImage PhotoLike(int w, int h, int seed) {
+  QImage img(w, h, QImage::Format_RGB32);
+  QPainter p(&img);
+  QLinearGradient g(0, 0, w, h);
+  g.setColorAt(0, QColor::fromHsv((seed * 37) % 360, 120, 230));
+  g.setColorAt(1, QColor::fromHsv((seed * 37 + 140) % 360, 160, 90));
+  p.fillRect(img.rect(), g);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (int i = 0; i < 60; ++i) {
+    const int x = (i * 7919 + seed * 104729) % w, y = (i * 6271 + seed * 1299709) % h;
+    p.setBrush(QColor::fromHsv((i * 53 + seed) % 360, 180, 200, 160));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPoint(x, y), 80 + i * 9 % 300, 60 + i * 13 % 200);
+  }
+  return img;
+}
+
+void WriteLayout(TXmlNode* group, int i) {
+  TXmlNode* l = group->AddChildElement("Layout");
+  WriteAttrInt(l, "ArkuszSzer", 6000);
+  WriteAttrInt(l, "ArkuszWys", 4000);
+  WriteAttrText(l, "PLModel", "ID60");
+  auto add = [&](const QString& type, float x, float y, float w, float h, const QString& file = {}) {
+    TXmlNode* o = l->AddChildElement("Object");
+    WriteChildText(o, "Type", type);
+    WriteChildText(o, "Rect", RectFToText(x, y, w, h));
+    WriteChildInt(o, "Rotare", (i % 3 == 0 && type == u"FOTKA") ? 5 : 0);
+    if (!file.isEmpty()) WriteChildText(o, "File", file);
+  };
+  for (int k = 0; k < 6; ++k) add("FOTKA", 4.0f + (k % 3) * 31, 6.0f + (k / 3) * 44, 28, 38);
+  add("TEKST", 60, 90, 30, 6);
+  add("KLIPART", 2, 88, 10, 10, "Stars\\Star.png");
+  add("KALENDARZ", 80, 2, 18, 14);
+  TXmlNode* bg = l->AddChildElement("Background");
+  WriteChildText(bg, "Typ", "FOTKA");
+  WriteChildText(bg, "Plik", QStringLiteral("bg%1.jpg").arg(i));
+  WriteChildText(bg, "Kadr", RectFToText(200.0f + (i % 5) * 100, 150.0f, 3600.0f, 2400.0f));
+}
+
+struct Run {
+  double ms = 0;
+  int missing = 0;
+};
+
+Run Thumbnails(TLayoutRenderer& r, const QList<TXmlNode*>& layouts) {
+  QStringList missing;
+  r.ResetWarnedTypes();
+  QElapsedTimer t;
+  t.start();
+  for (const TXmlNode* l : layouts) {
+    const QImage img = ImageToBitmap(r.RenderLayout(ReadLayoutData(l), 122, 82, true, &missing));
+    if (img.isNull()) std::fprintf(stderr, "null thumbnail\n");
+  }
+  return {t.nsecsElapsed() / 1e6, static_cast<int>(missing.size())};
+}
+
+Run Large(TLayoutRenderer& r, const TXmlNode* l) {
+  QElapsedTimer t;
+  t.start();
+  const QImage img = r.RenderLayout(ReadLayoutData(l), 1600, 1000, false, nullptr);
+  if (img.isNull()) std::fprintf(stderr, "null view\n");
+  return {t.nsecsElapsed() / 1e6, 0};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  int count = 50;
+  QString workdir;
+  QString pngDir;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--layouts") && i + 1 < argc) count = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--workdir") && i + 1 < argc) workdir = QString::fromLocal8Bit(argv[++i]);
+    else if (!std::strcmp(argv[i], "--png") && i + 1 < argc) pngDir = QString::fromLocal8Bit(argv[++i]);
+  }
+  std::unique_ptr<QTemporaryDir> tmp;
+  if (workdir.isEmpty()) {
+    tmp = std::make_unique<QTemporaryDir>();
+    workdir = tmp->path();
+  }
+  const QString root = workdir + u'/';
+  TRenderFolders f;
+  f.ProgramDir = QCoreApplication::applicationDirPath() + "/../bin/";
+  f.ThemesDir = root + "Themes/";
+  f.ClipartsDir = root + "Cliparts/";
+  QDir().mkpath(f.ThemesDir);
+  QDir().mkpath(f.ClipartsDir + "Stars");
+  std::printf("generating %d backgrounds of 4000 x 3000 in %s ...\n", count, qPrintable(root));
+  for (int i = 0; i < count; ++i) {
+    const QString path = f.ThemesDir + QStringLiteral("bg%1.jpg").arg(i);
+    if (!QFileInfo::exists(path)) PhotoLike(4000, 3000, i).save(path, "JPEG", 85);
+  }
+  QImage star(600, 600, QImage::Format_ARGB32);
+  star.fill(Qt::transparent);
+  {
+    QPainter p(&star);
+    p.setBrush(QColor(240, 200, 40));
+    p.drawEllipse(50, 50, 500, 500);
+  }
+  star.save(f.ClipartsDir + "Stars/Star.png");
+
+  const QString file = root + "Bench.NCDN60.scenar";
+  {
+    TXmlDocument doc;
+    const TScenarioNodes n = NewScenarioDocument(doc);
+    WriteAttrText(n.Root, "ALModel", "NCDN60");
+    SetInfoDefaults(n.Info, "Bench", "");
+    for (int i = 0; i < count; ++i) WriteLayout(n.Group, i);
+    WriteAttrInt(n.Group, "Count", count);
+    QString error;
+    if (!doc.SaveToFile(file, &error)) {
+      std::fprintf(stderr, "cannot save %s: %s\n", qPrintable(file), qPrintable(error));
+      return 1;
+    }
+  }
+  TXmlDocument doc;
+  TScenarioNodes nodes;
+  QString error;
+  if (!LoadScenarioDocument(doc, file, nodes, &error)) {
+    std::fprintf(stderr, "cannot load %s: %s\n", qPrintable(file), qPrintable(error));
+    return 1;
+  }
+  QList<TXmlNode*> layouts = nodes.Group->ChildElements();
+
+  {
+    TLayoutRenderer cold;
+    cold.SetFolders(f);
+    const Run c = Thumbnails(cold, layouts);
+    const Run w = Thumbnails(cold, layouts);
+    std::printf("%d thumbnails 122x82: cold %.0f ms, warm %.0f ms (missing files %d)\n", count, c.ms, w.ms,
+                c.missing);
+  }
+  {
+    TLayoutRenderer view;
+    view.SetFolders(f);
+    const Run c = Large(view, layouts[0]);
+    double warm = 0;
+    for (int k = 0; k < 5; ++k) warm += Large(view, layouts[0]).ms;
+    std::printf("large view 1600x1000: cold %.0f ms, warm %.0f ms (mean of 5)\n", c.ms, warm / 5);
+    if (!pngDir.isEmpty()) {
+      view.RenderLayout(ReadLayoutData(layouts[0]), 1600, 1000, false, nullptr).save(pngDir + "/large.png");
+      view.RenderLayout(ReadLayoutData(layouts[0]), 122, 82, true, nullptr).save(pngDir + "/thumb.png");
+    }
+  }
+  return 0;
+}

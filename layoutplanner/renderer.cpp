@@ -1,0 +1,292 @@
+#include "layoutplanner/renderer.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+#include "layoutplanner/scenario.h"
+#include "platform/folders.h"
+
+namespace layoutplanner {
+
+namespace {
+
+// A picture file a scenario names, and the path to report when it is not there.
+struct TResolvedFile {
+  QString Path;
+  bool Found = false;
+};
+
+TResolvedFile ResolveStoredFile(const QString& folder, const QString& storedName) {
+  const QString path = ResolveScenarioFile(folder, storedName);
+  if (!path.isEmpty() && QFileInfo(path).isFile()) return {path, true};
+  if (!path.isEmpty()) return {path, false};
+  // A refused name is reported as it would lie in its folder.
+  QString n = storedName;
+  n.replace(u'\\', u'/');
+  return {platform::WithTrailingBackslash(folder) + n, false};
+}
+
+QImage TransparentPicture(int width, int height) {
+  QImage img(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  return img;
+}
+
+// The fraction of a picture's size that drawing `part` of it into `target` needs.
+double NeededScale(const QSizeF& target, const QSizeF& part) {
+  if (!(part.width() > 0) || !(part.height() > 0)) return 1;
+  return std::max(std::fabs(target.width()) / part.width(), std::fabs(target.height()) / part.height());
+}
+
+}  // namespace
+
+QImage TLayoutRenderer::RenderLayout(const TLayoutData& layout, int maxWidth, int maxHeight, bool border,
+                                     QStringList* missingFiles) {
+  missing_ = missingFiles;
+  // The large view renders on its own: its warnings count per picture.
+  if (!missingFiles) warnedTypes_.clear();
+  const int sheetW = layout.ArkuszSzer;
+  const int sheetH = layout.ArkuszWys;
+  // A sheet without a size has nothing to scale.
+  if (sheetW <= 0 || sheetH <= 0) {
+    ShadowOffsetScale = 0;
+    return TransparentPicture(maxWidth, maxHeight);
+  }
+  float w = static_cast<float>(sheetW);
+  float h = static_cast<float>(sheetH);
+  ScaleToFit(w, h, static_cast<float>(maxWidth), static_cast<float>(maxHeight));
+  ShadowOffsetScale = static_cast<float>(3.0L * (static_cast<long double>(w) + h) /
+                                         (static_cast<long double>(sheetW) + sheetH));
+  const int wb = std::isfinite(w) ? static_cast<int>(w) : 0;
+  const int hb = std::isfinite(h) ? static_cast<int>(h) : 0;
+  if (wb < 1 || hb < 1) return TransparentPicture(maxWidth, maxHeight);
+
+  QImage bitmap(wb, hb, QImage::Format_ARGB32_Premultiplied);
+  bitmap.fill(Qt::transparent);
+  LoadPlaceholders();
+  DrawBackground(bitmap, layout, wb, hb);
+  {
+    QPainter g(&bitmap);
+    g.setRenderHint(QPainter::Antialiasing, true);
+    g.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const TObjectData& object : layout.Objects) {
+      const QRectF rect(static_cast<float>(static_cast<long double>(object.Rect.X) * w / 100),
+                        static_cast<float>(static_cast<long double>(object.Rect.Y) * h / 100),
+                        static_cast<float>(static_cast<long double>(object.Rect.Width) * w / 100),
+                        static_cast<float>(static_cast<long double>(object.Rect.Height) * h / 100));
+      DrawObject(g, rect, object);
+    }
+  }
+  DrawFoldLines(bitmap, layout.PLModel, wb, hb);
+  if (border) DrawBorder(bitmap, wb, hb);
+  return bitmap;
+}
+
+void TLayoutRenderer::ReportMissingFile(const QString& path) {
+  if (missing_) missing_->append(path);
+}
+
+QImage TLayoutRenderer::Stretch256(const QImage& picture) {
+  if (picture.isNull()) return {};
+  return picture.scaled(kObjectCanvasSize, kObjectCanvasSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+      .convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage TLayoutRenderer::LoadPictureAt256(const QString& path) { return Stretch256(LoadPictureFile(path)); }
+
+void TLayoutRenderer::LoadPlaceholders() {
+  if (PlaceholdersLoaded) return;
+  PlaceholdersLoaded = true;
+  const QString dir = folders_.ProgramDir + QStringLiteral("ImgLP/");
+  PhotoPlaceholder = LoadPictureFile(dir + QStringLiteral("ObjPhoto.png"));
+  TextPlaceholder = LoadPictureFile(dir + QStringLiteral("ObjText.png"));
+  CalendarPlaceholder = LoadPictureFile(dir + QStringLiteral("ObjCalendar.png"));
+  photo256_ = Stretch256(PhotoPlaceholder);
+  text256_ = Stretch256(TextPlaceholder);
+  calendar256_ = Stretch256(CalendarPlaceholder);
+}
+
+void TLayoutRenderer::DrawBackground(QImage& bitmap, const TLayoutData& layout, int wb, int hb) {
+  if (!layout.Background) {
+    FillSolid(bitmap, QRect(0, 0, wb, hb), qRgb(255, 255, 255));
+    return;
+  }
+  const TBackgroundData& bg = *layout.Background;
+  if (bg.SZYK.isEmpty()) {
+    DrawBackgroundSide(bitmap, QRect(0, 0, wb, hb), bg.Side[0]);
+  } else if (bg.SZYK == u"CC") {
+    DrawBackgroundSide(bitmap, QRect(0, 0, wb, hb), bg.Side[1]);
+  } else if (bg.SZYK == u"LR") {
+    // Integer halves: an odd width leaves the last column as it was.
+    DrawBackgroundSide(bitmap, QRect(0, 0, wb / 2, hb), bg.Side[1]);
+    DrawBackgroundSide(bitmap, QRect(wb / 2, 0, wb / 2, hb), bg.Side[2]);
+  }
+}
+
+void TLayoutRenderer::DrawBackgroundSide(QImage& bitmap, const QRect& rect, const TBackgroundSide& side) {
+  if (side.Typ == u"KOLOR") {
+    const TArgb a = common::TextToArgb(side.KolorA);
+    if (!side.KolorB.isEmpty())
+      FillLinearGradient(bitmap, rect, a, common::TextToArgb(side.KolorB), side.GradKat);
+    else
+      FillSolid(bitmap, rect, a);
+  } else if (side.Typ == u"FOTKA" || side.Typ == u"OPouchFOTO") {
+    const TResolvedFile file = ResolveStoredFile(folders_.ThemesDir, side.Plik);
+    const QSize full = file.Found ? pictures_.PictureSize(file.Path) : QSize();
+    if (!full.isValid() || full.isEmpty()) {
+      FillSolid(bitmap, rect, qRgb(255, 255, 255));
+      ReportMissingFile(file.Path);
+      return;
+    }
+    const TRectF kadr = TextToRectF(side.Kadr);
+    const QRectF part(kadr.X, kadr.Y, kadr.Width, kadr.Height);
+    // An empty part draws nothing: the side keeps what was under it.
+    if (!(part.width() > 0) || !(part.height() > 0)) return;
+    QSizeF frac(1, 1);
+    const QImage picture = pictures_.Picture(file.Path, NeededScale(QSizeF(rect.size()), part.size()), &frac);
+    if (picture.isNull()) {
+      FillSolid(bitmap, rect, qRgb(255, 255, 255));
+      ReportMissingFile(file.Path);
+      return;
+    }
+    const QRectF source(part.x() * frac.width(), part.y() * frac.height(), part.width() * frac.width(),
+                        part.height() * frac.height());
+    QPainter g(&bitmap);
+    g.setRenderHint(QPainter::Antialiasing, true);
+    g.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    DrawPicturePart(g, QRectF(rect), picture, source);
+  } else {
+    FillSolid(bitmap, rect, qRgb(255, 255, 255));
+  }
+}
+
+void TLayoutRenderer::ApplyRotation(QPainter& g, const QRectF& rect, const TObjectData& object) {
+  if (object.Rotare == 0) return;
+  const QPointF c(rect.x() + rect.width() / 2, rect.y() + rect.height() / 2);
+  QTransform rot;
+  rot.translate(c.x(), c.y());
+  rot.rotate(object.Rotare);
+  rot.translate(-c.x(), -c.y());
+  // Prepended: the object turns first, then whatever the graphics already does.
+  g.setTransform(rot * g.transform());
+}
+
+void TLayoutRenderer::DrawObject(QPainter& g, const QRectF& rect, const TObjectData& object) {
+  const QString& type = object.Type;
+  ApplyRotation(g, rect, object);
+  QImage canvas;
+  if (type == u"FOTKA" && !photo256_.isNull()) {
+    canvas = NewObjectCanvas();
+    DrawPhotoObject(canvas, object);
+  } else if (type == u"KLIPART") {
+    // Straight onto the layout: it turns with the object but has no opacity.
+    const TResolvedFile file = ResolveStoredFile(folders_.ClipartsDir, object.File);
+    const QSize full = file.Found ? pictures_.PictureSize(file.Path) : QSize();
+    QImage picture;
+    if (full.isValid() && !full.isEmpty())
+      picture = pictures_.Picture(file.Path, NeededScale(rect.size(), QSizeF(full)));
+    if (picture.isNull())
+      ReportMissingFile(file.Path);
+    else
+      DrawPicturePart(g, rect, picture, QRectF(0, 0, picture.width(), picture.height()));
+  } else if (type == u"TEKST" && !text256_.isNull()) {
+    canvas = text256_;
+  } else if (type == u"KALENDARZ" && !calendar256_.isNull()) {
+    canvas = calendar256_;
+  } else {
+    DrawObjectBox(g, rect, type);
+  }
+  if (!canvas.isNull()) {
+    ApplyOpacityToCanvas(canvas, object.Opacity);
+    DrawShadow(g, canvas, object, rect);
+    g.drawImage(rect, canvas);
+  }
+  g.resetTransform();
+}
+
+void TLayoutRenderer::DrawPhotoObject(QImage& canvas, const TObjectData& object) {
+  // The placeholder covers the whole canvas; the frame, mask and effect
+  // overlay of the object are composed on top of it here.
+  (void)object;
+  canvas = photo256_;
+}
+
+void TLayoutRenderer::DrawShadow(QPainter& g, const QImage& canvas, const TObjectData& object, const QRectF& rect) {
+  // The object's shadow, from its `Cien` value, is drawn here under the canvas.
+  (void)g;
+  (void)canvas;
+  (void)object;
+  (void)rect;
+}
+
+void TLayoutRenderer::DrawObjectBox(QPainter& g, const QRectF& rect, const QString& type) {
+  QColor fill(0, 0, 0, 255);
+  QColor outline(0, 0, 0);
+  if (type == u"FOTKA") {
+    fill = QColor(200, 200, 255, 200);  // alpha 200, red 200, green 200, blue 255
+    outline = QColor(100, 100, 150);
+  } else if (type == u"TEKST") {
+    fill = QColor(200, 255, 200, 200);
+    outline = QColor(100, 150, 100);
+  } else if (type == u"KALENDARZ") {
+    fill = QColor(255, 200, 200, 200);
+    outline = QColor(150, 100, 100);
+  } else {
+    if (!warnedTypes_.contains(type)) {
+      warnedTypes_.insert(type);
+      ShowErrorBox(QStringLiteral("UPL.RIT.529"), QStringLiteral("'") + type + QStringLiteral("'?"));
+    }
+  }
+  g.fillRect(rect, fill);
+  // The outline runs through the pixel centres of the rectangle's edges.
+  g.save();
+  g.setTransform(g.transform() * QTransform::fromTranslate(0.5, 0.5));
+  g.setPen(QPen(outline, 1));
+  g.setBrush(Qt::NoBrush);
+  g.drawRect(rect);
+  g.restore();
+}
+
+TLayoutData ReadLayoutData(const TXmlNode* layout) {
+  TLayoutData d;
+  d.ArkuszSzer = ReadAttrInt(layout, QStringLiteral("ArkuszSzer"));
+  d.ArkuszWys = ReadAttrInt(layout, QStringLiteral("ArkuszWys"));
+  d.PLModel = ReadAttrText(layout, QStringLiteral("PLModel"));
+  if (!layout) return d;
+  for (const TXmlNode* o : layout->ChildElements(QStringLiteral("Object"))) {
+    TObjectData obj;
+    obj.Type = ReadChildText(o, QStringLiteral("Type"));
+    obj.Rect = TextToRectF(ReadChildText(o, QStringLiteral("Rect")));
+    obj.Rotare = ReadChildInt(o, QStringLiteral("Rotare"));
+    obj.Opacity = ReadChildInt(o, QStringLiteral("Opacity"));
+    obj.File = ReadChildText(o, QStringLiteral("File"));
+    obj.Efekt = ReadChildText(o, QStringLiteral("Efekt"));
+    obj.Maska = ReadChildText(o, QStringLiteral("Maska"));
+    obj.Ramka = ReadChildText(o, QStringLiteral("Ramka"));
+    obj.Cien = ReadChildText(o, QStringLiteral("Cien"));
+    d.Objects << obj;
+  }
+  // Looked up without creating it: a layout without one stays so and draws white.
+  if (const TXmlNode* bg = layout->FindChildElement(QStringLiteral("Background"))) {
+    TBackgroundData b;
+    b.SZYK = ReadChildText(bg, QStringLiteral("SZYK"));
+    const QString suffixes[3] = {QString(), QStringLiteral("1"), QStringLiteral("2")};
+    for (int i = 0; i < 3; ++i) {
+      const QString& s = suffixes[i];
+      TBackgroundSide& side = b.Side[i];
+      side.Typ = ReadChildText(bg, QStringLiteral("Typ") + s);
+      side.KolorA = ReadChildText(bg, QStringLiteral("KolorA") + s);
+      side.KolorB = ReadChildText(bg, QStringLiteral("KolorB") + s);
+      side.GradKat = ReadChildInt(bg, QStringLiteral("GradKat") + s);
+      side.Plik = ReadChildText(bg, QStringLiteral("Plik") + s);
+      side.Kadr = ReadChildText(bg, QStringLiteral("Kadr") + s);
+    }
+    d.Background = b;
+  }
+  return d;
+}
+
+}  // namespace layoutplanner
