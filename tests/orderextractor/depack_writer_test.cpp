@@ -1,7 +1,14 @@
 // The page writers: output names and encoders, PDF pages built from the
 // decoded pixels at the stored resolution, previews and their marks.
+#include <QBuffer>
+#include <QImageWriter>
 #include <QPainter>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
 
 #include "orderextractor/depack_fixture.h"
 
@@ -217,6 +224,69 @@ TEST_F(DepackWriter, PdfPagesHoldThePicturesCompactly) {
     QDir(Dest()).removeRecursively();
     QDir().mkpath(Dest());
   }
+}
+
+// A CMYK JPEG of w x h pixels, all of one ink mix, written with libjpeg.
+QByteArray CmykJpeg(int w, int h) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = JDIMENSION(w);
+  cinfo.image_height = JDIMENSION(h);
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<unsigned char> row(size_t(w) * 4);
+  for (int x = 0; x < w; ++x) {
+    row[size_t(x) * 4] = 30;
+    row[size_t(x) * 4 + 1] = 200;
+    row[size_t(x) * 4 + 2] = 90;
+    row[size_t(x) * 4 + 3] = 10;
+  }
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&cinfo, &r, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  QByteArray out(reinterpret_cast<const char*>(buffer), qsizetype(size));
+  std::free(buffer);
+  return out;
+}
+
+// Which JPEG pages a PDF page holds as stored, and which as decoded pixels.
+TEST_F(DepackWriter, JpegPagesAsStoredOrAsPixels) {
+  QByteArray progressive;
+  {
+    QBuffer b(&progressive);
+    b.open(QIODevice::WriteOnly);
+    QImageWriter w(&b, "jpeg");
+    w.setProgressiveScanWrite(true);
+    ASSERT_TRUE(w.write(exportwriter::PhotoImage(40, 30)));
+  }
+  ASSERT_TRUE(progressive.startsWith(kJpegMagic));
+  const QByteArray cmyk = CmykJpeg(16, 12);
+  ASSERT_TRUE(cmyk.startsWith(kJpegMagic));
+  exportwriter::Order order;
+  order.Pages = {MakePage("baseline.jpg", SmallJpeg()), MakePage("progressive.jpg", progressive),
+                 MakePage("cmyk.jpg", cmyk)};
+  Run({WriteOrder("o.export", order)}, Param(2));
+  for (const Event& e : Of("ERR")) ADD_FAILURE() << e.Text.toStdString();
+  const QList<PdfPage> pages = ReadPdfPages(ReadAll(Dest() + "Album.pdf"));
+  ASSERT_EQ(pages.size(), 3);
+  EXPECT_EQ(pages[0].Filter, "DCTDecode");
+  EXPECT_EQ(pages[0].Pixels, order.Pages[0].Picture);
+  EXPECT_EQ(pages[1].Filter, "DCTDecode");
+  EXPECT_EQ(pages[1].Pixels, progressive);
+  // CMYK: no reader agrees on its inks as stored, so the page holds RGB pixels.
+  EXPECT_EQ(pages[2].Filter, "FlateDecode");
+  EXPECT_EQ(pages[2].ColorSpace, "DeviceRGB");
+  EXPECT_EQ(DecodedPixels(pages[2]).size(), 16 * 12 * 3);
 }
 
 // Preview pages are new pictures: pixels, never the stored JPEG.
