@@ -322,8 +322,9 @@ int RunPdfTable(const QStringList& orders, const QStringList pictureFiles[2], co
     rows << r;
   }
   std::printf("\nRun's PDF (output format 2, full pages) beside img2pdf on the same page files\n");
-  std::printf("%-6s %-5s | %-9s %-9s %-6s | %-9s %-9s %-6s | %-6s %-5s | %s\n", "pages", "kind", "ours s/p",
-              "img2pdf", "ratio", "ours MB/p", "img2pdf", "ratio", "in PDF", "ERR", "targets (time <= 1.5, size <= 1.1)");
+  std::printf("%-6s %-5s | %-9s %-9s %-6s | %-9s %-9s %-6s | %-6s %-5s %-7s | %s\n", "pages", "kind", "ours s/p",
+              "img2pdf", "ratio", "ours MB/p", "img2pdf", "ratio", "in PDF", "ERR", "peak MB",
+              "targets (time <= 1.5, size <= 1.1)");
   for (const Row& r : rows) {
     const double tOurs = r.ours.wall / r.n, tAnc = r.anchor.wall / r.n;
     const double sOurs = r.oursMb / r.n, sAnc = r.anchorMb / r.n;
@@ -333,10 +334,11 @@ int RunPdfTable(const QStringList& orders, const QStringList pictureFiles[2], co
       const bool met = tRatio > 0 && tRatio <= 1.5 && sRatio > 0 && sRatio <= 1.1 && r.ours.errors == 0 && r.pdfPages == r.n;
       verdict = met ? QStringLiteral("met") : QStringLiteral("NOT met");
     }
-    std::printf("%-6d %-5s | %9.3f %9.3f %6.2f | %9.3f %9.3f %6.2f | %6d %5d | %s\n", r.n, qPrintable(r.kind), tOurs, tAnc,
-                tRatio, sOurs, sAnc, sRatio, r.pdfPages, r.ours.errors, qPrintable(verdict));
+    std::printf("%-6d %-5s | %9.3f %9.3f %6.2f | %9.3f %9.3f %6.2f | %6d %5d %7.0f | %s\n", r.n, qPrintable(r.kind), tOurs,
+                tAnc, tRatio, sOurs, sAnc, sRatio, r.pdfPages, r.ours.errors, r.ours.peakMb, qPrintable(verdict));
   }
-  std::printf("s/p: wall seconds per page; MB/p: PDF megabytes per page; ratio: ours / img2pdf's.\n");
+  std::printf("s/p: wall seconds per page; MB/p: PDF megabytes per page; ratio: ours / img2pdf's; peak MB: our\n"
+              "process's resident peak during the run.\n");
   return 0;
 }
 
