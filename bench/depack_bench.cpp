@@ -190,7 +190,8 @@ Figures RunOurs(const QString& order, const QString& dest, const Mode& m, const 
   QElapsedTimer t;
   t.start();
   form.DepackFiles({order}, p, [&](const QString& kind, const QString& text, const QString&) {
-    if (kind == QLatin1String("OK")) ++f.pages;
+    // Pages written; the run's PDF has a line of its own.
+    if (kind == QLatin1String("OK") && !text.startsWith(QLatin1String("Multi-page PDF"))) ++f.pages;
     if (kind == QLatin1String("ERR")) {
       if (firstError.isEmpty()) firstError = text;
       ++f.errors;
@@ -199,7 +200,6 @@ Figures RunOurs(const QString& order, const QString& dest, const Mode& m, const 
   f.wall = t.nsecsElapsed() / 1e9;
   f.cpu = SelfCpu() - cpu0;
   f.peakMb = PeakMb();
-  if (m.format == 2 && f.pages > 0) --f.pages;  // the line of the saved PDF
   if (!firstError.isEmpty()) std::printf("    (first error: %s)\n", qPrintable(firstError));
   return f;
 }
