@@ -11,6 +11,14 @@
 //
 //   depack_bench [--pages 20,200] [--kinds jpeg,png] [--modes 0f,0p,1f,1p,2f,2p]
 //                [--workdir DIR] [--no-anchors] [--keep]
+//
+// With --runpdf, only the run's PDF (output format 2, full pages) is measured,
+// for each order given as pages:kind, beside img2pdf making one PDF of the
+// same page files: time and file size per page, and whether a JPEG order
+// meets its targets (at most 1.5 times img2pdf's time, 1.1 times its size,
+// every page in and no error line).
+//
+//   depack_bench --runpdf [20:jpeg,300:jpeg,20:png] [--workdir DIR] [--keep]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -182,7 +190,8 @@ Figures RunOurs(const QString& order, const QString& dest, const Mode& m, const 
   QElapsedTimer t;
   t.start();
   form.DepackFiles({order}, p, [&](const QString& kind, const QString& text, const QString&) {
-    if (kind == QLatin1String("OK")) ++f.pages;
+    // Pages written; the run's PDF has a line of its own.
+    if (kind == QLatin1String("OK") && !text.startsWith(QLatin1String("Multi-page PDF"))) ++f.pages;
     if (kind == QLatin1String("ERR")) {
       if (firstError.isEmpty()) firstError = text;
       ++f.errors;
@@ -191,7 +200,6 @@ Figures RunOurs(const QString& order, const QString& dest, const Mode& m, const 
   f.wall = t.nsecsElapsed() / 1e9;
   f.cpu = SelfCpu() - cpu0;
   f.peakMb = PeakMb();
-  if (m.format == 2 && f.pages > 0) --f.pages;  // the line of the saved PDF
   if (!firstError.isEmpty()) std::printf("    (first error: %s)\n", qPrintable(firstError));
   return f;
 }
@@ -243,6 +251,97 @@ QString Ratio(double ours, double anchor) {
   return anchor > 0 ? QString::asprintf("%6.2f", ours / anchor) : QStringLiteral("   n/a");
 }
 
+// An order of n pages cycling through the given page files.
+bool WriteOrder(const QString& path, int n, const QStringList& files, bool jpeg, QStringList& pages) {
+  exportwriter::Order order;
+  order.Identifier = "BENCH-ORDER-01";
+  QByteArray pictures[4];
+  for (int v = 0; v < 4; ++v) {
+    QFile f(files[v]);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    pictures[v] = f.readAll();
+  }
+  for (int i = 0; i < n; ++i) {
+    exportwriter::Page p;
+    p.Name = QStringLiteral("page_%1.%2").arg(i + 1, 3, 10, QLatin1Char('0')).arg(jpeg ? "jpg" : "png").toLatin1();
+    p.Picture = pictures[i % 4];
+    p.Seed = i % 17;
+    order.Pages.append(p);
+    pages << files[i % 4];
+  }
+  QString error;
+  if (!exportwriter::WriteLargeFile(path, order, &error)) {
+    std::fprintf(stderr, "cannot write the order: %s\n", qPrintable(error));
+    return false;
+  }
+  return true;
+}
+
+int RunPdfTable(const QStringList& orders, const QStringList pictureFiles[2], const QString& work, bool keep) {
+  struct Row {
+    int n;
+    QString kind;
+    Figures ours, anchor;
+    double oursMb = 0, anchorMb = 0;
+    int pdfPages = 0;
+  };
+  QList<Row> rows;
+  for (const QString& o : orders) {
+    Row r;
+    r.n = o.section(':', 0, 0).toInt();
+    r.kind = o.section(':', 1);
+    const bool jpeg = r.kind == "jpeg";
+    const QString orderPath = work + QStringLiteral("/order_%1_%2.export").arg(r.n).arg(r.kind);
+    QStringList pages;
+    if (r.n <= 0 || !WriteOrder(orderPath, r.n, pictureFiles[jpeg ? 0 : 1], jpeg, pages)) return 1;
+    std::printf("%d %s pages (order file %.1f MB)...\n", r.n, jpeg ? "JPEG" : "PNG", QFileInfo(orderPath).size() / 1e6);
+    std::fflush(stdout);
+    const QString dest = work + QStringLiteral("/out_%1_%2").arg(r.n).arg(r.kind);
+    r.ours = RunOurs(orderPath, dest, Mode{2, false}, work + QStringLiteral("/temp/"));
+    r.oursMb = QFileInfo(dest + QStringLiteral("/Album.pdf")).size() / 1e6;
+    // Pages really in the file: one page object each.
+    {
+      QFile f(dest + QStringLiteral("/Album.pdf"));
+      if (f.open(QIODevice::ReadOnly)) {
+        QByteArray chunk;
+        QByteArray carry;
+        while (!(chunk = f.read(1 << 24)).isEmpty()) {
+          const QByteArray b = carry + chunk;
+          r.pdfPages += int(b.count("/Type /Page\n") + b.count("/Type /Page\r") + b.count("/Type /Page "));
+          carry = b.right(16);
+          if (carry.contains("/Type")) carry.clear();
+        }
+      }
+    }
+    if (!keep) QDir(dest).removeRecursively();
+    const QString anchorDest = dest + QStringLiteral("_img2pdf");
+    r.anchor = RunAnchor(pages, jpeg, anchorDest, Mode{2, false}, QSize());
+    r.anchorMb = QFileInfo(anchorDest + QStringLiteral("/Album.pdf")).size() / 1e6;
+    if (!keep) QDir(anchorDest).removeRecursively();
+    if (!keep) QFile::remove(orderPath);
+    rows << r;
+  }
+  std::printf("\nRun's PDF (output format 2, full pages) beside img2pdf on the same page files\n");
+  std::printf("%-6s %-5s | %-9s %-9s %-6s | %-9s %-9s %-6s | %-6s %-5s %-7s | %s\n", "pages", "kind", "ours s/p",
+              "img2pdf", "ratio", "ours MB/p", "img2pdf", "ratio", "in PDF", "ERR", "peak MB",
+              "targets (time <= 1.5, size <= 1.1)");
+  for (const Row& r : rows) {
+    const double tOurs = r.ours.wall / r.n, tAnc = r.anchor.wall / r.n;
+    const double sOurs = r.oursMb / r.n, sAnc = r.anchorMb / r.n;
+    const double tRatio = tAnc > 0 ? tOurs / tAnc : 0, sRatio = sAnc > 0 ? sOurs / sAnc : 0;
+    QString verdict = QStringLiteral("(none for PNG pages)");
+    if (r.kind == "jpeg") {
+      const bool met = tRatio > 0 && tRatio <= 1.5 && sRatio > 0 && sRatio <= 1.1 && r.ours.errors == 0 && r.pdfPages == r.n;
+      verdict = met ? QStringLiteral("met") : QStringLiteral("NOT met");
+    }
+    std::printf("%-6d %-5s | %9.3f %9.3f %6.2f | %9.3f %9.3f %6.2f | %6d %5d %7.0f | %s\n", r.n, qPrintable(r.kind), tOurs,
+                tAnc, tRatio, sOurs, sAnc, sRatio, r.pdfPages, r.ours.errors, r.ours.peakMb, qPrintable(verdict));
+  }
+  std::printf("s/p: wall seconds per page; MB/p: PDF megabytes per page; ratio: ours / img2pdf's; peak MB: our\n"
+              "process's resident peak during the run.\n");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,6 +355,8 @@ int main(int argc, char** argv) {
   QString workdir;
   bool anchors = true;
   bool keep = false;  // leave the last mode's output in the work folder
+  bool runPdf = false;
+  QStringList runPdfOrders = {"20:jpeg", "300:jpeg", "20:png"};
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
     const QString a = args[i];
@@ -277,10 +378,17 @@ int main(int argc, char** argv) {
       anchors = false;
     } else if (a == "--keep") {
       keep = true;
+    } else if (a == "--runpdf") {
+      runPdf = true;
+      if (!next.isEmpty() && !next.startsWith("--")) {
+        runPdfOrders = next.split(',');
+        ++i;
+      }
     } else {
       std::fprintf(stderr,
                    "usage: depack_bench [--pages 20,200] [--kinds jpeg,png] [--modes 0f,0p,1f,1p,2f,2p] "
-                   "[--workdir DIR] [--no-anchors] [--keep]\n");
+                   "[--workdir DIR] [--no-anchors] [--keep]\n"
+                   "       depack_bench --runpdf [20:jpeg,300:jpeg,20:png] [--workdir DIR] [--keep]\n");
       return 2;
     }
   }
@@ -294,6 +402,11 @@ int main(int argc, char** argv) {
   tempDir.setAutoRemove(!keep);
   QList<Mode> modes;
   for (const QString& k : modeKeys) modes.append({k.left(1).toInt(), k.endsWith('p')});
+  if (runPdf) {
+    kinds.clear();
+    for (const QString& o : runPdfOrders)
+      if (!kinds.contains(o.section(':', 1))) kinds << o.section(':', 1);
+  }
 
   // Four distinct A4 pages at 300 dpi; orders cycle through them.
   const int W = 2480, H = 3508;
@@ -330,6 +443,7 @@ int main(int argc, char** argv) {
         std::printf("Resident memory of this process before the runs (part of our peak figures): %.0f MB\n",
                     line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0);
   }
+  if (runPdf) return RunPdfTable(runPdfOrders, pictureFiles, work, keep);
   for (int n : sizes) {
     for (const QString& kind : kinds) {
       const int k = kind == "png" ? 1 : 0;

@@ -27,6 +27,7 @@
 #include "orderextractor/Unit_depack.h"
 #include "orderextractor/Unit_options.h"
 #include "orderextractor/Unit_progress.h"
+#include "orderextractor/texts.h"
 #include "platform/application.h"
 #include "platform/captionpanel.h"
 #include "platform/dialogs.h"
@@ -51,7 +52,7 @@ const QString kUp = QStringLiteral("..");
 
 template <typename... A>
 QString LT(int number, const A&... args) {
-  return common::FunPublic ? common::FunPublic->LangText(number, args...) : QString();
+  return LangText(number, args...);
 }
 
 // Names sort as the file list box sorts them: alphabetically without regard
@@ -344,7 +345,11 @@ void TForm1::BuildPanes() {
   RichEdit1->setAcceptRichText(false);
   RichEdit1->setReadOnly(true);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+  // Long lines (a deep destination folder) wrap, so the start of every line
+  // stays in view; the pane scrolls only vertically.
+  RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+  RichEdit1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lv->addWidget(RichEdit1);
 
   AdvSplitter1->addWidget(Panes);
@@ -934,10 +939,16 @@ bool TForm1::PrepareDepackParam(TDepackParam& param) {
   param.TempDir = TempDir;
   param.OutputFormat = OutputFormat;
   param.MultiPdfName = MultiPdfName;
-  if (OutputFormat == 2 && AskPdfName) {
+  // The run's PDF goes into the destination folder: only a plain file name
+  // is taken, and the question comes again until it gets one (also when the
+  // stored name is not one).
+  if (OutputFormat == 2 && (AskPdfName || !IsPlainPageName(MultiPdfName))) {
     QString name = MultiPdfName;
-    if (!platform::Dialogs().InputQuery(this, platform::Application().Title(), LT(1011), name)) return false;
-    if (name.isEmpty()) return false;
+    for (;;) {
+      if (!platform::Dialogs().InputQuery(this, platform::Application().Title(), LT(1011), name)) return false;
+      if (name.isEmpty()) return false;
+      if (IsPlainPageName(name)) break;
+    }
     param.MultiPdfName = name;
   }
   return true;

@@ -17,6 +17,10 @@
 #include <random>
 #include <vector>
 
+#include "orderextractor/exportcontainer.h"
+#include "orderextractor/pdfdocument.h"
+#include "orderextractor/picturemeta.h"
+#include "orderextractor/watermark.h"
 #include "platform/form.h"
 
 class QPainter;
@@ -35,61 +39,22 @@ struct TDepackParam {
 // The run's event receiver: kind ("OK", "ERR", "PROGRESS", "NEXTFILE"), text, value.
 using TDepackEvent = std::function<void(const QString& kind, const QString& text, const QString& value)>;
 
-// The decoded content of an order file, read front to back. The outer base64
-// layer is decoded on demand, so an order of several gigabytes never sits in
-// memory twice; only the bytes being read are decoded.
-class TExportContainer {
- public:
-  // Over a base64 text held in memory (tests, small files).
-  static std::unique_ptr<TExportContainer> FromText(QByteArray text);
-  // Over an order file on disk; nullptr with `error` set when it cannot be opened.
-  static std::unique_ptr<TExportContainer> FromFile(const QString& path, QString* error);
-
-  qint64 Size() const { return size_; }
-  qint64 Position() const { return pos_; }
-  void SetPosition(qint64 p) { pos_ = p < 0 ? 0 : (p > size_ ? size_ : p); }
-  qint64 Remaining() const { return size_ - pos_; }
-  // Reads n decoded bytes at the position and moves past them. False, with
-  // the position unchanged, when fewer than n remain or the file fails.
-  bool Read(char* dst, qint64 n);
-  bool Read(qint64 n, QByteArray& out);
-  // The last read failure of the underlying file ("" when none).
-  QString ErrorString() const { return error_; }
-
- private:
-  TExportContainer() = default;
-  bool FetchText(qint64 offset, qint64 len, const char*& text);
-
-  QByteArray text_;                 // in-memory text (FromText)
-  std::unique_ptr<QFile> file_;     // or the file (FromFile)
-  QByteArray scratch_;              // text fetched from the file, reused
-  qint64 textLen_ = 0;              // characters that count: a multiple of four
-  qint64 size_ = 0;
-  qint64 pos_ = 0;
-  QString error_;
-};
-
-// The outer layer: standard base64 with "4" as fill character. Only whole
-// groups of four are decoded; only the last group counts for the fill.
-QByteArray DecodeExportText(const QByteArray& text);
-// Bytes a base64 text of that length and ending decodes to.
-qint64 DecodedExportSize(const char* text, qint64 len);
-
-// A decoded page picture with the resolution stored in its bytes.
+// A decoded page picture with the resolution stored in its bytes. A JPEG
+// page that a PDF page can hold as stored is not decoded: `Jpeg` keeps its
+// bytes and `Image` stays null.
 struct TPagePicture {
   QImage Image;
+  QByteArray Jpeg;
+  QSize JpegSize;
+  int JpegComponents = 0;
   double DpiX = 96.0;
   double DpiY = 96.0;
-  bool IsNull() const { return Image.isNull(); }
+  // The picture data is damaged (a JPEG cut short): the page is written as
+  // far as it could be read and reported as an error.
+  QString Damage;
+  bool IsNull() const { return Image.isNull() && Jpeg.isEmpty(); }
+  QSize Size() const { return Jpeg.isEmpty() ? Image.size() : JpegSize; }
 };
-
-// Resolution stored in a JPEG (JFIF density, else EXIF resolution) or PNG
-// (pHYs); 96 dpi each way when the picture stores none.
-struct TResolution {
-  double X = 96.0;
-  double Y = 96.0;
-};
-TResolution ReadPictureResolution(const QByteArray& bytes);
 
 // Names derived from a page name.
 bool IsJpegPageName(const QString& pageName);            // ends in ".jpg" exactly
@@ -97,60 +62,8 @@ QString PdfPageName(const QString& pageName);            // up to the first ".",
 QString MultiPdfLogName(const QString& pageName);        // before the first "."
 bool IsPlainPageName(const QString& pageName);           // usable as a file name in the folder
 
-// Size of a preview: width + height = 1000 or 2000, proportions kept.
-QSize ThumbnailSize(int w, int h);
-// PDF page size in points for w x h pixels at dpiX x dpiY.
-QSizeF PdfPageSize(int w, int h, double dpiX, double dpiY);
-
-// One "VIEW" mark of a preview: top-left corner and gradient angle in degrees.
-struct TWatermarkMark {
-  double X = 0;
-  double Y = 0;
-  int Angle = 0;
-};
-// Places the nine marks of a w x h preview for a text of tw x th; `random`
-// gives 0 .. bound-1 (0 for the bound 0) and is called three times per mark.
-QList<TWatermarkMark> PlaceWatermarks(int w, int h, double tw, double th,
-                                      const std::function<int(int)>& random);
-
-// A libharu document with the errors its handler recorded since the last check.
-// Image pixels are not copied into libharu: each image's stream reads them at
-// save time from memory we keep, or, for a document that collects a whole
-// run, from a spill file in `spillDir`, so a run of hundreds of pages does not
-// hold them all in memory.
-class TPdfDocument {
- public:
-  explicit TPdfDocument(const QString& spillDir = QString());
-  ~TPdfDocument();
-  TPdfDocument(const TPdfDocument&) = delete;
-  TPdfDocument& operator=(const TPdfDocument&) = delete;
-
-  HPDF_Doc Handle() const { return doc_; }
-  bool IsValid() const { return doc_ != nullptr; }
-
-  // An image of w x h pixels, 8 bits per component, 1 (grey) or 3 (RGB)
-  // components, rows taken from `pixels` (`stride` bytes apart) or from
-  // `bytes` when `pixels` is null. Null with `reason` set on failure.
-  HPDF_Image AddRawImage(const QImage& pixels, const QByteArray& bytes, int w, int h, int components,
-                         QString* reason);
-
-  struct TError {
-    HPDF_STATUS ErrorNo = 0;
-    HPDF_STATUS DetailNo = 0;
-  };
-  QList<TError> Errors;
-  bool ErrorOverflow = false;  // an error could not be recorded
-  qint64 ImageBytes = 0;       // raw image bytes, for the 2 GB file limit
-  int PageCount = 0;
-
-  struct TImageSource;
-
- private:
-  HPDF_Doc doc_ = nullptr;
-  QString spillDir_;
-  std::unique_ptr<QFile> spill_;
-  std::vector<std::unique_ptr<TImageSource>> sources_;
-};
+// The resolution of preview pictures, in every output format.
+constexpr double kPreviewDpi = 96.0;
 
 class TForm_Depack : public platform::TForm {
   Q_OBJECT
@@ -182,10 +95,14 @@ class TForm_Depack : public platform::TForm {
   int ReadExportHeader(TExportContainer& container);
   QString ReadField(TExportContainer& container, int width);
   int ReadNumber(TExportContainer& container, int width);
-  TPagePicture ReadPageImage(TExportContainer& container, int32_t key, const QString& logText, bool preview);
+  // `jpegAsStored`: a JPEG page that a PDF page can hold as stored comes
+  // back undecoded (full pages only).
+  TPagePicture ReadPageImage(TExportContainer& container, int32_t key, const QString& logText, bool preview,
+                             bool jpegAsStored = false);
   // Decodes a JPEG or PNG picture (a preview when asked); a null picture when
   // it cannot be decoded, which the caller reports.
-  TPagePicture DecodeImage(const QByteArray& bytes, bool preview, QString* reason = nullptr);
+  TPagePicture DecodeImage(const QByteArray& bytes, bool preview, QString* reason = nullptr,
+                           bool jpegAsStored = false);
   static int32_t LayoutKey(const QString& text);
   void SendDepackEvent(const QString& kind, const QString& text, const QString& value);
 
@@ -197,12 +114,18 @@ class TForm_Depack : public platform::TForm {
   // One page holding the picture; false with `reason` when it was not added.
   bool AddPdfPage(TPdfDocument& doc, const TPagePicture& picture, const TDepackParam& param,
                   QString* reason = nullptr);
+  // The adding half of AddPdfPage: the page, sized in points, drawing the
+  // stored picture (JPEG or Flate bytes, with a Flate alpha plane or none).
+  bool AddPictureToPage(TPdfDocument& doc, const QByteArray& stored, const QByteArray& alpha, bool jpeg, int w, int h,
+                        int components, const QSizeF& size, qint64 bytes, QString* reason);
   bool SetPdfInfo(TPdfDocument& doc, const QString& title);
   QImage MakeThumbnail(const QByteArray& bytes, QString* reason = nullptr);
   void DrawWatermark(QPainter& g, int w, int h);
   // libharu's error callback: records the error in the document given as
   // user data; never throws back into libharu.
-  static void HaruErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void* userData) noexcept;
+  static void HaruErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void* userData) noexcept {
+    TPdfDocument::ErrorHandler(errorNo, detailNo, userData);
+  }
   // Reports the errors recorded since the last check as "ERR" lines and
   // clears them; false when there were any.
   bool HaruCheck(TPdfDocument& doc);
@@ -220,6 +143,8 @@ class TForm_Depack : public platform::TForm {
   bool ReadPageRecord(TExportContainer& container, int32_t key, QByteArray& picture, QString& reason);
   bool WritePicture(const TPagePicture& picture, const QString& path, bool jpeg, QString& reason);
   void PageFailed(const QString& logText, const QString& reason);
+  // The line of a page that was written: green, or red for a damaged picture.
+  void PageWritten(const QString& logText, const TPagePicture& picture);
   void RefusePage(TExportContainer& container, const QString& logText);
 
   std::mt19937 generator_;
@@ -227,6 +152,8 @@ class TForm_Depack : public platform::TForm {
   // every picture of an order.
   QImage jpegBuffer_;
   QImage rgbBuffer_;
+  // Pixels a picture may take, from the image allocation limit.
+  static qint64 PixelByteLimit();
 };
 
 extern TForm_Depack* Form_Depack;

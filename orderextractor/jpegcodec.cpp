@@ -20,6 +20,7 @@ struct TJpegError {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  char warning[JMSG_LENGTH_MAX];  // the first warning, "" when none
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) {
@@ -31,15 +32,24 @@ struct TJpegError {
 // Warnings (a truncated file, extra bytes) are not printed; libjpeg goes on.
 void Silent(j_common_ptr) {}
 
+// The first warning is kept: it says the picture data is damaged.
+void KeepWarning(j_common_ptr cinfo, int level) {
+  auto* err = reinterpret_cast<TJpegError*>(cinfo->err);
+  if (level < 0 && err->warning[0] == 0) (*cinfo->err->format_message)(cinfo, err->warning);
+  if (level < 0) ++cinfo->err->num_warnings;
+}
+
 // Only plain data between setjmp and longjmp: no C++ object with a
 // destructor lives in these frames.
-bool DecodeRows(const QByteArray& bytes, QImage& image, qint64 maxBytes, char* message) {
+bool DecodeRows(const QByteArray& bytes, QImage& image, qint64 maxBytes, char* message, char* warning) {
   jpeg_decompress_struct cinfo;
   TJpegError jerr;
   cinfo.err = jpeg_std_error(&jerr.pub);
   jerr.pub.error_exit = ErrorExit;
   jerr.pub.output_message = Silent;
+  jerr.pub.emit_message = KeepWarning;
   jerr.message[0] = 0;
+  jerr.warning[0] = 0;
   if (setjmp(jerr.jump)) {
     jpeg_destroy_decompress(&cinfo);
     std::strncpy(message, jerr.message, JMSG_LENGTH_MAX);
@@ -83,7 +93,33 @@ bool DecodeRows(const QByteArray& bytes, QImage& image, qint64 maxBytes, char* m
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
+  std::strncpy(warning, jerr.warning, JMSG_LENGTH_MAX);
   return true;
+}
+
+bool ReadHeader(const QByteArray& bytes, TJpegHeader& header) {
+  jpeg_decompress_struct cinfo;
+  TJpegError jerr;
+  cinfo.err = jpeg_std_error(&jerr.pub);
+  jerr.pub.error_exit = ErrorExit;
+  jerr.pub.output_message = Silent;
+  jerr.message[0] = 0;
+  if (setjmp(jerr.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
+               static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  header.Width = int(cinfo.image_width);
+  header.Height = int(cinfo.image_height);
+  header.Components = cinfo.num_components;
+  header.Embeddable = cinfo.data_precision == 8 && !cinfo.arith_code &&
+                      ((cinfo.num_components == 1 && cinfo.jpeg_color_space == JCS_GRAYSCALE) ||
+                       (cinfo.num_components == 3 && cinfo.jpeg_color_space == JCS_YCbCr));
+  jpeg_destroy_decompress(&cinfo);
+  return header.Width > 0 && header.Height > 0;
 }
 
 bool EncodeRows(const QImage& image, int quality, int dpiX, int dpiY, unsigned char** buffer, unsigned long* size,
@@ -139,11 +175,20 @@ bool EncodeRows(const QImage& image, int quality, int dpiX, int dpiY, unsigned c
 
 }  // namespace
 
-bool DecodeJpeg(const QByteArray& bytes, QImage& image, qint64 maxBytes, QString* error) {
+bool DecodeJpeg(const QByteArray& bytes, QImage& image, qint64 maxBytes, QString* error, QString* damage) {
   char message[JMSG_LENGTH_MAX] = {0};
-  if (DecodeRows(bytes, image, maxBytes, message)) return true;
+  char warning[JMSG_LENGTH_MAX] = {0};
+  if (DecodeRows(bytes, image, maxBytes, message, warning)) {
+    if (damage) *damage = QString::fromLatin1(warning);
+    return true;
+  }
   if (error) *error = QString::fromLatin1(message);
   return false;
+}
+
+bool ReadJpegHeader(const QByteArray& bytes, TJpegHeader& header) {
+  header = {};
+  return ReadHeader(bytes, header);
 }
 
 bool EncodeJpeg(const QImage& image, int quality, double dpiX, double dpiY, QByteArray& out, QString* error) {

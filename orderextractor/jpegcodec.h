@@ -13,7 +13,19 @@ namespace orderextractor {
 // shares it. False with `error` for what libjpeg cannot read, for CMYK
 // pictures (left to the general reader) and for pictures whose pixels would
 // take more than `maxBytes`.
-bool DecodeJpeg(const QByteArray& bytes, QImage& image, qint64 maxBytes, QString* error);
+// `damage` gets libjpeg's warning when the picture data is damaged (cut
+// short, corrupt): the picture is then decoded as far as it could be read.
+bool DecodeJpeg(const QByteArray& bytes, QImage& image, qint64 maxBytes, QString* error, QString* damage = nullptr);
+
+// What a JPEG's header says, read without decoding the pixels.
+struct TJpegHeader {
+  int Width = 0;
+  int Height = 0;
+  int Components = 0;
+  // 8-bit, Huffman-coded, grey or YCbCr: every PDF reader shows it as stored.
+  bool Embeddable = false;
+};
+bool ReadJpegHeader(const QByteArray& bytes, TJpegHeader& header);
 
 // Encodes at `quality` with libjpeg's defaults otherwise, storing the
 // resolution in the JFIF header. Takes RGB888, Grayscale8 and RGB32 rows

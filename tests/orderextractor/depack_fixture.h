@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <zlib.h>
 
 #include "orderextractor/Unit_depack.h"
 #include "platform/application.h"
@@ -98,14 +99,62 @@ inline QByteArray SmallPng(int w = 40, int h = 30, bool alpha = false, int varia
   return exportwriter::EncodePicture(exportwriter::PatternImage(w, h, alpha, variant), "png");
 }
 
-// A minimal reading of the PDFs libharu writes (objects uncompressed).
+// A minimal reading of the PDFs libharu writes (objects other than images uncompressed).
 struct PdfPage {
   double Width = 0, Height = 0;
   int ImageWidth = 0, ImageHeight = 0;
   QByteArray ColorSpace;
   bool HasSMask = false;
+  QByteArray Filter;  // "FlateDecode", "DCTDecode" or "" (none)
   QByteArray Pixels;  // the image stream as stored
+  int Predictor = 0, Columns = 0, Colors = 0;
 };
+
+// The rows of an image stream: inflated and with the PNG predictors undone
+// for a Flate stream, as stored otherwise.
+inline QByteArray DecodedPixels(const PdfPage& p) {
+  if (p.Filter != "FlateDecode") return p.Pixels;
+  QByteArray out;
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return {};
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(p.Pixels.constData()));
+  z.avail_in = uInt(p.Pixels.size());
+  char buf[65536];
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.append(buf, int(sizeof buf - z.avail_out));
+  }
+  inflateEnd(&z);
+  if (rc != Z_STREAM_END) return {};
+  if (p.Predictor < 10) return out;
+  const int row = p.Columns * p.Colors;
+  QByteArray rows;
+  QByteArray prev(row, 0);
+  for (qsizetype at = 0; at + row + 1 <= out.size(); at += row + 1) {
+    const int type = uchar(out[at]);
+    QByteArray cur = out.mid(at + 1, row);
+    for (int i = 0; i < row; ++i) {
+      const int left = i >= p.Colors ? uchar(cur[i - p.Colors]) : 0;
+      const int up = uchar(prev[i]);
+      const int upLeft = i >= p.Colors ? uchar(prev[i - p.Colors]) : 0;
+      int pred = 0;
+      if (type == 1) pred = left;
+      else if (type == 2) pred = up;
+      else if (type == 3) pred = (left + up) / 2;
+      else if (type == 4) {
+        const int pa = std::abs(up - upLeft), pb = std::abs(left - upLeft), pc = std::abs(left + up - 2 * upLeft);
+        pred = pa <= pb && pa <= pc ? left : (pb <= pc ? up : upLeft);
+      }
+      cur[i] = char(uchar(cur[i]) + pred);
+    }
+    rows += cur;
+    prev = cur;
+  }
+  return rows;
+}
 
 inline QByteArray PdfObject(const QByteArray& pdf, int num) {
   const QByteArray head = QByteArray::number(num) + " 0 obj";
@@ -166,6 +215,10 @@ inline QList<PdfPage> ReadPdfPages(const QByteArray& pdf) {
       p.ImageHeight = QRegularExpression(QStringLiteral("/Height\\s+(\\d+)")).match(it2).captured(1).toInt();
       p.ColorSpace = QRegularExpression(QStringLiteral("/ColorSpace\\s+/(\\w+)")).match(it2).captured(1).toLatin1();
       p.HasSMask = img.left(400).contains("/SMask");
+      p.Filter = QRegularExpression(QStringLiteral("/Filter\\s*\\[?\\s*/(\\w+)")).match(it2).captured(1).toLatin1();
+      p.Predictor = QRegularExpression(QStringLiteral("/Predictor\\s+(\\d+)")).match(it2).captured(1).toInt();
+      p.Columns = QRegularExpression(QStringLiteral("/Columns\\s+(\\d+)")).match(it2).captured(1).toInt();
+      p.Colors = QRegularExpression(QStringLiteral("/Colors\\s+(\\d+)")).match(it2).captured(1).toInt();
       p.Pixels = StreamOf(img);
     }
     pages.append(p);

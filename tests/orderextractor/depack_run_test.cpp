@@ -143,10 +143,14 @@ TEST_F(DepackRun, UnloadableFileIsSkipped) {
     events.clear();
     Run(files, Param(format));
     const QList<Event> errors = Of("ERR");
-    ASSERT_EQ(errors.size(), 2);
+    // The run's PDF that misses their pages is an error of its own.
+    ASSERT_EQ(errors.size(), format == 2 ? 3 : 2);
     EXPECT_TRUE(errors[0].Text.startsWith("Depack error: "));
     EXPECT_TRUE(errors[0].Text.contains("gone.export"));
     EXPECT_TRUE(errors[1].Text.contains("folder.export"));
+    if (format == 2) {
+      EXPECT_TRUE(errors[2].Text.startsWith("Multi-page PDF incomplete, holds only 4 pages"));
+    }
     EXPECT_EQ(Of("NEXTFILE").size(), 4);
     if (format == 0)
       EXPECT_EQ(DestFiles(), QStringList({"a1.jpg", "a2.png", "c1.jpg", "c2.png"}));

@@ -1,7 +1,14 @@
 // The page writers: output names and encoders, PDF pages built from the
 // decoded pixels at the stored resolution, previews and their marks.
+#include <QBuffer>
+#include <QImageWriter>
 #include <QPainter>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
 
 #include "orderextractor/depack_fixture.h"
 
@@ -70,7 +77,11 @@ TEST_F(DepackWriter, RefusedPageNames) {
     order.Pages.append(MakePage("last.jpg", SmallJpeg()));
     QDir(Dest()).mkdir("sub");
     Run({WriteOrder("o.export", order)}, Param(format));
-    EXPECT_EQ(Of("ERR").size(), int(std::size(names)));
+    ASSERT_EQ(Of("ERR").size(), int(std::size(names)));
+    // Each refused page is named as stored, never by a derived name.
+    for (size_t i = 0; i < std::size(names); ++i)
+      EXPECT_TRUE(Of("ERR")[int(i)].Text.contains("o.export  ->  " + QString::fromLatin1(names[i]) + ": the page name"))
+          << Of("ERR")[int(i)].Text.toStdString();
     ASSERT_EQ(Of("OK").size(), 1);
     EXPECT_TRUE(Of("OK")[0].Text.endsWith(format == 0 ? "last.jpg" : "last.pdf"));
     EXPECT_FALSE(QFile::exists(dir.path() + "/up.jpg"));
@@ -130,6 +141,13 @@ TEST(DepackResolution, ReadFromPictureBytes) {
       {"PNG pHYs without unit", WithPngPhys(png, 5, 5, 0), 96, 96},
       {"PNG without pHYs", png.left(8 + 25) + png.mid(png.indexOf("IDAT") - 4), 96, 96},
       {"not a picture", QByteArray("hello"), 96, 96},
+      // Absurd resolutions count as not stored, whatever the unit.
+      {"EXIF 1e8 dpi", WithExifResolution(jpeg, 100000000, 1, 300, 1, 2), 96, 96},
+      {"EXIF 4e9 per cm", WithExifResolution(jpeg, 4000000000u, 1, 4000000000u, 1, 3), 96, 96},
+      {"EXIF below 1 dpi", WithExifResolution(jpeg, 1, 1000, 1, 1000, 2), 96, 96},
+      {"PNG pHYs 4e9 per metre", WithPngPhys(png, 4000000000u, 4000000000u, 1), 96, 96},
+      {"JFIF 65535 per cm", WithJfifDensity(jpeg, 2, 65535, 65535), 96, 96},
+      {"JFIF 65535 per inch", WithJfifDensity(jpeg, 1, 65535, 65535), 65535, 65535},
       {"JPEG marker only", QByteArray("\xFF\xD8\xFF\xE0\xFF", 5), 96, 96},
   };
   for (const ResolutionCase& c : cases) {
@@ -149,52 +167,204 @@ TEST(DepackPageSize, FromPixelsAndResolution) {
   EXPECT_NEAR(PdfPageSize(96, 48, 96, 96).height(), 36.0, 1e-6);
 }
 
-// A PDF page holds exactly the decoded pixels at the stored resolution, with
-// alpha as a soft mask; grey pictures stay grey.
-TEST_F(DepackWriter, PdfPagesHoldTheDecodedPixels) {
+// A PDF page holds exactly the decoded pixels at the stored resolution,
+// Flate-compressed, with alpha as a soft mask; grey pictures stay grey. A
+// JPEG page at full size holds the customer's JPEG bytes as they are.
+TEST_F(DepackWriter, PdfPagesHoldThePicturesCompactly) {
   const QImage rgb = exportwriter::PatternImage(25, 10);
   const QImage alpha = exportwriter::PatternImage(6, 5, true);
   QImage grey = exportwriter::PatternImage(70, 30).convertToFormat(QImage::Format_Grayscale8);
+  const QByteArray greyJpeg = exportwriter::EncodePicture(grey, "jpeg", 90);
   exportwriter::Order order;
   order.Pages = {
       MakePage("rgb.png", exportwriter::WithPngPhys(exportwriter::EncodePicture(rgb, "png"), 1181, 1181, 1)),
       MakePage("alpha.png", exportwriter::EncodePicture(alpha, "png")),
       MakePage("grey.png", exportwriter::EncodePicture(grey, "png")),
-      MakePage("jpeg.jpg", exportwriter::WithJfifDensity(SmallJpeg(30, 60), 1, 300, 150))};
+      MakePage("jpeg.jpg", exportwriter::WithJfifDensity(SmallJpeg(30, 60), 1, 300, 150)),
+      MakePage("greyjpeg.jpg", greyJpeg)};
+  for (int format : {1, 2}) {
+    SCOPED_TRACE(format);
+    events.clear();
+    Run({WriteOrder("o.export", order)}, Param(format));
+    for (const Event& e : Of("ERR")) ADD_FAILURE() << e.Text.toStdString();
+    QList<PdfPage> pages;
+    if (format == 2) {
+      pages = ReadPdfPages(ReadAll(Dest() + "Album.pdf"));
+    } else {
+      for (const char* name : {"rgb.pdf", "alpha.pdf", "grey.pdf", "jpeg.pdf", "greyjpeg.pdf"})
+        pages += ReadPdfPages(ReadAll(Dest() + name));
+    }
+    ASSERT_EQ(pages.size(), 5);
+
+    EXPECT_NEAR(pages[0].Width, 25 * 72 / (1181 * 0.0254), 0.01);
+    EXPECT_EQ(pages[0].ColorSpace, "DeviceRGB");
+    EXPECT_EQ(pages[0].Filter, "FlateDecode");
+    EXPECT_FALSE(pages[0].HasSMask);
+    const QImage rgb888 = rgb.convertToFormat(QImage::Format_RGB888);
+    QByteArray expect;
+    for (int y = 0; y < rgb888.height(); ++y)
+      expect.append(reinterpret_cast<const char*>(rgb888.constScanLine(y)), rgb888.width() * 3);
+    EXPECT_EQ(DecodedPixels(pages[0]), expect);
+
+    EXPECT_NEAR(pages[1].Width, 6 * 0.75 * 96 / (3780 * 0.0254), 0.01);  // Qt stores 3780 dots per metre
+    EXPECT_TRUE(pages[1].HasSMask);
+    EXPECT_EQ(pages[2].ColorSpace, "DeviceGray");
+    EXPECT_EQ(DecodedPixels(pages[2]).size(), 70 * 30);
+
+    EXPECT_NEAR(pages[3].Width, 30 * 72 / 300.0, 0.01);
+    EXPECT_NEAR(pages[3].Height, 60 * 72 / 150.0, 0.01);
+    EXPECT_EQ(pages[3].ImageWidth, 30);
+    EXPECT_EQ(pages[3].ImageHeight, 60);
+    EXPECT_EQ(pages[3].Filter, "DCTDecode");
+    EXPECT_EQ(pages[3].ColorSpace, "DeviceRGB");
+    EXPECT_EQ(pages[3].Pixels, order.Pages[3].Picture);
+    EXPECT_EQ(pages[4].Filter, "DCTDecode");
+    EXPECT_EQ(pages[4].ColorSpace, "DeviceGray");
+    EXPECT_EQ(pages[4].Pixels, greyJpeg);
+    QDir(Dest()).removeRecursively();
+    QDir().mkpath(Dest());
+  }
+}
+
+// A CMYK JPEG of w x h pixels, all of one ink mix, written with libjpeg.
+QByteArray CmykJpeg(int w, int h) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = JDIMENSION(w);
+  cinfo.image_height = JDIMENSION(h);
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<unsigned char> row(size_t(w) * 4);
+  for (int x = 0; x < w; ++x) {
+    row[size_t(x) * 4] = 30;
+    row[size_t(x) * 4 + 1] = 200;
+    row[size_t(x) * 4 + 2] = 90;
+    row[size_t(x) * 4 + 3] = 10;
+  }
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&cinfo, &r, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  QByteArray out(reinterpret_cast<const char*>(buffer), qsizetype(size));
+  std::free(buffer);
+  return out;
+}
+
+// Which JPEG pages a PDF page holds as stored, and which as decoded pixels.
+TEST_F(DepackWriter, JpegPagesAsStoredOrAsPixels) {
+  QByteArray progressive;
+  {
+    QBuffer b(&progressive);
+    b.open(QIODevice::WriteOnly);
+    QImageWriter w(&b, "jpeg");
+    w.setProgressiveScanWrite(true);
+    ASSERT_TRUE(w.write(exportwriter::PhotoImage(40, 30)));
+  }
+  ASSERT_TRUE(progressive.startsWith(kJpegMagic));
+  const QByteArray cmyk = CmykJpeg(16, 12);
+  ASSERT_TRUE(cmyk.startsWith(kJpegMagic));
+  exportwriter::Order order;
+  order.Pages = {MakePage("baseline.jpg", SmallJpeg()), MakePage("progressive.jpg", progressive),
+                 MakePage("cmyk.jpg", cmyk)};
   Run({WriteOrder("o.export", order)}, Param(2));
   for (const Event& e : Of("ERR")) ADD_FAILURE() << e.Text.toStdString();
   const QList<PdfPage> pages = ReadPdfPages(ReadAll(Dest() + "Album.pdf"));
-  ASSERT_EQ(pages.size(), 4);
-
-  EXPECT_NEAR(pages[0].Width, 25 * 72 / (1181 * 0.0254), 0.01);
-  EXPECT_EQ(pages[0].ColorSpace, "DeviceRGB");
-  EXPECT_FALSE(pages[0].HasSMask);
-  const QImage rgb888 = rgb.convertToFormat(QImage::Format_RGB888);
-  QByteArray expect;
-  for (int y = 0; y < rgb888.height(); ++y)
-    expect.append(reinterpret_cast<const char*>(rgb888.constScanLine(y)), rgb888.width() * 3);
-  EXPECT_EQ(pages[0].Pixels, expect);
-
-  EXPECT_NEAR(pages[1].Width, 6 * 0.75 * 96 / (3780 * 0.0254), 0.01);  // Qt stores 3780 dots per metre
-  EXPECT_TRUE(pages[1].HasSMask);
-  EXPECT_EQ(pages[2].ColorSpace, "DeviceGray");
-  EXPECT_EQ(pages[2].Pixels.size(), 70 * 30);
-  EXPECT_NEAR(pages[3].Width, 30 * 72 / 300.0, 0.01);
-  EXPECT_NEAR(pages[3].Height, 60 * 72 / 150.0, 0.01);
-  EXPECT_EQ(pages[3].ImageWidth, 30);
-  EXPECT_EQ(pages[3].ImageHeight, 60);
-  // The JPEG page holds the pixels any reader decodes from that JPEG.
-  QImage decoded;
-  ASSERT_TRUE(decoded.loadFromData(order.Pages[3].Picture));
-  decoded = decoded.convertToFormat(QImage::Format_RGB888);
-  QByteArray jpegRows;
-  for (int y = 0; y < decoded.height(); ++y)
-    jpegRows.append(reinterpret_cast<const char*>(decoded.constScanLine(y)), decoded.width() * 3);
-  EXPECT_EQ(pages[3].Pixels, jpegRows);
+  ASSERT_EQ(pages.size(), 3);
+  EXPECT_EQ(pages[0].Filter, "DCTDecode");
+  EXPECT_EQ(pages[0].Pixels, order.Pages[0].Picture);
+  EXPECT_EQ(pages[1].Filter, "DCTDecode");
+  EXPECT_EQ(pages[1].Pixels, progressive);
+  // CMYK: no reader agrees on its inks as stored, so the page holds RGB pixels.
+  EXPECT_EQ(pages[2].Filter, "FlateDecode");
+  EXPECT_EQ(pages[2].ColorSpace, "DeviceRGB");
+  EXPECT_EQ(DecodedPixels(pages[2]).size(), 16 * 12 * 3);
 }
 
-// One PDF per page reads the rows straight from the decoded picture, whose
-// lines are padded when their length is not a multiple of four.
+// Preview pages are new pictures: pixels, never the stored JPEG.
+TEST_F(DepackWriter, PreviewPdfPagesArePixels) {
+  exportwriter::Order order;
+  order.Pages = {MakePage("a.jpg", exportwriter::EncodePicture(exportwriter::PhotoImage(300, 200), "jpeg"))};
+  Run({WriteOrder("o.export", order)}, Param(2, true));
+  const QList<PdfPage> pages = ReadPdfPages(ReadAll(Dest() + "Album.pdf"));
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_EQ(pages[0].Filter, "FlateDecode");
+  EXPECT_EQ(DecodedPixels(pages[0]).size(), 600 * 400 * 3);
+  EXPECT_NEAR(pages[0].Width, 600 * 0.75, 0.01);  // 96 dpi
+}
+
+// A run of many photo pages stored as JPEG makes a PDF of about the size of
+// its JPEG files, every page in it, and no error.
+TEST_F(DepackWriter, RunPdfOfJpegPagesIsTheSizeOfItsPictures) {
+  exportwriter::Order order;
+  qint64 pictures = 0;
+  const QByteArray photos[2] = {
+      exportwriter::EncodePicture(exportwriter::PhotoImage(620, 877, 0), "jpeg", 90),
+      exportwriter::EncodePicture(exportwriter::PhotoImage(620, 877, 1), "jpeg", 90)};
+  for (int i = 0; i < 40; ++i) {
+    order.Pages.append(MakePage(QByteArray("p") + QByteArray::number(i) + ".jpg", photos[i % 2], i % 5));
+    pictures += photos[i % 2].size();
+  }
+  Run({WriteOrder("o.export", order)}, Param(2));
+  EXPECT_TRUE(Of("ERR").isEmpty());
+  ASSERT_EQ(Of("OK").size(), 41);
+  EXPECT_TRUE(Of("OK").last().Text.startsWith("Multi-page PDF: "));
+  const qint64 size = QFileInfo(Dest() + "Album.pdf").size();
+  EXPECT_GE(size, pictures);
+  EXPECT_LE(size, pictures * 11 / 10);
+  EXPECT_EQ(ReadPdfPages(ReadAll(Dest() + "Album.pdf")).size(), 40);
+}
+
+// Pixel planes: what a PDF page stores of each kind of picture.
+TEST(DepackPixelPlanes, ByPictureKind) {
+  const QImage opaque = exportwriter::PatternImage(7, 3);
+  const QImage alpha = exportwriter::PatternImage(7, 3, true);
+  QImage buffer;
+  struct Case {
+    const char* what;
+    QImage picture;
+    QImage::Format colour;
+    bool hasAlpha;
+  } cases[] = {
+      {"RGB32", opaque.convertToFormat(QImage::Format_RGB32), QImage::Format_RGB888, false},
+      {"opaque ARGB32", opaque.convertToFormat(QImage::Format_ARGB32), QImage::Format_RGB888, false},
+      {"ARGB32 with alpha", alpha.convertToFormat(QImage::Format_ARGB32), QImage::Format_RGB888, true},
+      {"grey", opaque.convertToFormat(QImage::Format_Grayscale8), QImage::Format_Grayscale8, false},
+      {"RGB888", opaque.convertToFormat(QImage::Format_RGB888), QImage::Format_RGB888, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TPixelPlanes planes = PixelPlanes(c.picture, &buffer);
+    EXPECT_EQ(planes.Colour.format(), c.colour);
+    EXPECT_EQ(planes.Colour.size(), QSize(7, 3));
+    EXPECT_EQ(planes.Alpha.isNull(), !c.hasAlpha);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 7; ++x) {
+        const QRgb want = c.picture.pixel(x, y);
+        const QRgb got = planes.Colour.pixel(x, y);
+        if (c.colour == QImage::Format_Grayscale8) {
+          EXPECT_EQ(qGray(got), qGray(want));
+        } else {
+          EXPECT_EQ(qRed(got), qRed(c.hasAlpha ? c.picture.convertToFormat(QImage::Format_RGBA8888).pixel(x, y) : want));
+        }
+        if (c.hasAlpha) {
+          EXPECT_EQ(qGray(planes.Alpha.pixel(x, y)), qAlpha(want));
+        }
+      }
+  }
+  EXPECT_TRUE(PixelPlanes(QImage()).Colour.isNull());
+}
+
+// One PDF per page, from a picture whose lines are padded when their
+// length is not a multiple of four.
 TEST_F(DepackWriter, SinglePagePdfHoldsTheDecodedPixels) {
   const QImage rgb = exportwriter::PatternImage(25, 10, false, 1);
   exportwriter::Order order;
@@ -206,17 +376,20 @@ TEST_F(DepackWriter, SinglePagePdfHoldsTheDecodedPixels) {
   QByteArray expect;
   for (int y = 0; y < rgb888.height(); ++y)
     expect.append(reinterpret_cast<const char*>(rgb888.constScanLine(y)), rgb888.width() * 3);
-  EXPECT_EQ(pages[0].Pixels, expect);
+  EXPECT_EQ(DecodedPixels(pages[0]), expect);
 }
 
 // libharu writes offsets beyond 2 GiB wrongly: the run's PDF takes no page
-// that would carry it past that size.
+// that would carry it past that size, counting the bytes as they are written.
 TEST_F(DepackWriter, RunPdfStaysWithinTwoGigabytes) {
   TPdfDocument doc(dir.path());
   TPagePicture pic;
-  pic.Image = exportwriter::PatternImage(100, 100);
+  pic.Image = exportwriter::PhotoImage(100, 100);
+  const qint64 written = DeflatePlane(PixelPlanes(pic.Image).Colour).size();
+  ASSERT_GT(written, 0);
+  ASSERT_LT(written, 100 * 100 * 3);
   const qint64 limit = 0x7FFFFFFFLL - 64LL * 1024 * 1024;
-  doc.ImageBytes = limit - 100 * 100 * 3 + 1;
+  doc.ImageBytes = limit - written + 1;
   QString reason;
   EXPECT_FALSE(form->AddPdfPage(doc, pic, Param(2), &reason));
   EXPECT_EQ(reason, "the PDF file would exceed 2 GB");
@@ -224,6 +397,7 @@ TEST_F(DepackWriter, RunPdfStaysWithinTwoGigabytes) {
   doc.ImageBytes -= 1;
   EXPECT_TRUE(form->AddPdfPage(doc, pic, Param(2), &reason));
   EXPECT_EQ(doc.PageCount, 1);
+  EXPECT_EQ(doc.ImageBytes, limit);
 }
 
 // libharu's complaints come back as "ERR" lines through its error handler,
@@ -255,7 +429,7 @@ TEST_F(DepackWriter, PageSizesBeyondPdfLimits) {
     events.clear();
     Run({WriteOrder("o.export", order)}, Param(format));
     const QList<Event> errors = Of("ERR");
-    ASSERT_EQ(errors.size(), 2);
+    ASSERT_EQ(errors.size(), format == 1 ? 2 : 3);
     EXPECT_TRUE(errors[0].Text.contains(format == 1 ? "huge.pdf" : "->  huge"));
     EXPECT_TRUE(errors[0].Text.contains("outside 3 to 14400 points"));
     EXPECT_FALSE(QFile::exists(Dest() + "huge.pdf"));
@@ -368,6 +542,150 @@ TEST(DepackWatermark, SeededMarksAreDrawn) {
   EXPECT_GT(changed, 2000);
   EXPECT_EQ(edge, 0);
   EXPECT_FALSE(TForm_Depack::WatermarkFamily().isEmpty());
+}
+
+// Previews are 96 dpi pictures in every format, whatever the page stores.
+TEST_F(DepackWriter, PreviewsAre96Dpi) {
+  const QByteArray jpeg = exportwriter::WithJfifDensity(
+      exportwriter::EncodePicture(exportwriter::PhotoImage(1200, 800), "jpeg"), 1, 300, 300);
+  const QByteArray png =
+      exportwriter::WithPngPhys(exportwriter::EncodePicture(exportwriter::PhotoImage(1200, 800), "png"), 11811, 11811, 1);
+  exportwriter::Order order;
+  order.Pages = {MakePage("a.jpg", jpeg), MakePage("b.png", png), MakePage("c.png", jpeg)};
+  Run({WriteOrder("o.export", order)}, Param(0, true));
+  ASSERT_TRUE(Of("ERR").isEmpty());
+  for (const char* name : {"a.jpg", "b.png", "c.png"}) {
+    SCOPED_TRACE(name);
+    const TResolution r = ReadPictureResolution(ReadAll(Dest() + name));
+    EXPECT_NEAR(r.X, 96, 0.05);
+    EXPECT_NEAR(r.Y, 96, 0.05);
+    const QImage img(Dest() + name);
+    EXPECT_NEAR(img.dotsPerMeterX(), 3780, 1);
+  }
+  events.clear();
+  Run({WriteOrder("o.export", order)}, Param(1, true));
+  EXPECT_NEAR(ReadPdfPages(ReadAll(Dest() + "b.pdf")).value(0).Width, 600 * 0.75, 0.01);
+}
+
+// A picture past the image allocation limit is "too large" in every mode,
+// and nothing is written for it.
+TEST_F(DepackWriter, PicturesPastTheAllocationLimit) {
+  const int old = QImageReader::allocationLimit();
+  QImageReader::setAllocationLimit(1);  // 1 MB: 600 x 600 pixels take 1.4 MB
+  exportwriter::Order order;
+  order.Pages = {MakePage("big.jpg", exportwriter::EncodePicture(exportwriter::PhotoImage(600, 600), "jpeg")),
+                 MakePage("big2.png", exportwriter::EncodePicture(exportwriter::PhotoImage(600, 600), "png")),
+                 MakePage("small.jpg", SmallJpeg())};
+  const QString file = WriteOrder("o.export", order);
+  for (int format : {0, 1, 2})
+    for (bool preview : {false, true}) {
+      SCOPED_TRACE(testing::Message() << format << (preview ? " preview" : " full"));
+      events.clear();
+      Run({file}, Param(format, preview));
+      const QList<Event> errors = Of("ERR");
+      ASSERT_GE(errors.size(), 2);
+      EXPECT_TRUE(errors[0].Text.contains("picture too large (600 x 600 pixels)")) << errors[0].Text.toStdString();
+      EXPECT_TRUE(errors[1].Text.contains("picture too large")) << errors[1].Text.toStdString();
+      for (const QString& f : DestFiles()) EXPECT_FALSE(f.startsWith("big")) << f.toStdString();
+      if (format == 2) {
+        EXPECT_EQ(ReadPdfPages(ReadAll(Dest() + "Album.pdf")).size(), 1);
+      }
+      QDir(Dest()).removeRecursively();
+      QDir().mkpath(Dest());
+    }
+  QImageReader::setAllocationLimit(old);
+}
+
+// A JPEG cut short is still written, as far as it could be read, but its
+// line is an error: "picture damaged".
+TEST_F(DepackWriter, DamagedJpegPagesAreWrittenAndReported) {
+  const QByteArray whole = exportwriter::EncodePicture(exportwriter::PhotoImage(200, 300), "jpeg", 90);
+  exportwriter::Order order;
+  order.Pages = {MakePage("cut.jpg", whole.left(whole.size() / 2)), MakePage("whole.jpg", whole)};
+  const QString file = WriteOrder("o.export", order);
+  for (int format : {0, 1, 2})
+    for (bool preview : {false, true}) {
+      SCOPED_TRACE(testing::Message() << format << (preview ? " preview" : " full"));
+      events.clear();
+      Run({file}, Param(format, preview));
+      const QList<Event> errors = Of("ERR");
+      ASSERT_EQ(errors.size(), 1);
+      EXPECT_TRUE(errors[0].Text.contains("picture damaged")) << errors[0].Text.toStdString();
+      EXPECT_TRUE(errors[0].Text.contains(format == 0 ? "cut.jpg" : format == 1 ? "cut.pdf" : "->  cut"));
+      if (format == 0) {
+        EXPECT_TRUE(QImage(Dest() + "cut.jpg").size().isValid());
+      }
+      if (format == 1) {
+        EXPECT_EQ(ReadPdfPages(ReadAll(Dest() + "cut.pdf")).size(), 1);
+      }
+      if (format == 2) {
+        // The page is in; the PDF itself is whole.
+        EXPECT_EQ(ReadPdfPages(ReadAll(Dest() + "Album.pdf")).size(), 2);
+        EXPECT_TRUE(Of("OK").last().Text.startsWith("Multi-page PDF: "));
+        // The damaged page holds what could be read, not the broken bytes.
+        if (!preview) {
+          EXPECT_EQ(ReadPdfPages(ReadAll(Dest() + "Album.pdf"))[0].Filter, "FlateDecode");
+        }
+      }
+      QDir(Dest()).removeRecursively();
+      QDir().mkpath(Dest());
+    }
+}
+
+// A run's PDF that misses pages (a page that could not be read, an order
+// file cut short or not readable at all) is saved, but its line says how many
+// pages it holds and counts as an error.
+TEST_F(DepackWriter, IncompleteRunPdfIsAnError) {
+  exportwriter::Order good;
+  good.Pages = {MakePage("a.jpg", SmallJpeg()), MakePage("b.png", SmallPng())};
+  exportwriter::Order badPage = good;
+  badPage.Pages.insert(1, MakePage("bad.jpg", QByteArray("not a picture")));
+  exportwriter::Order cut = good;
+  cut.CountField = QByteArray("3");
+  struct Case {
+    const char* what;
+    QStringList files;
+    int pages;
+  };
+  const QString goodFile = WriteOrder("good.export", good);
+  const Case cases[] = {
+      {"page not readable", {WriteOrder("bad.export", badPage)}, 2},
+      {"order file ends early", {WriteOrder("cut.export", cut)}, 2},
+      {"order file not readable", {Src() + "missing.export", goodFile}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    events.clear();
+    Run(c.files, Param(2));
+    ASSERT_FALSE(Of("ERR").isEmpty());
+    const Event last = Of("ERR").last();
+    EXPECT_EQ(last.Text, "Multi-page PDF incomplete, holds only " + QString::number(c.pages) + " pages: " + Dest() +
+                             "Album.pdf");
+    for (const Event& e : Of("OK")) EXPECT_FALSE(e.Text.startsWith("Multi-page PDF")) << e.Text.toStdString();
+    EXPECT_EQ(ReadPdfPages(ReadAll(Dest() + "Album.pdf")).size(), c.pages);
+  }
+  events.clear();
+  Run({goodFile}, Param(2));
+  EXPECT_TRUE(Of("ERR").isEmpty());
+  EXPECT_EQ(Of("OK").last().Text, "Multi-page PDF: " + Dest() + "Album.pdf");
+}
+
+// Document information as PDF text strings: ASCII as it is, anything else
+// as UTF-16 with its byte-order mark, which every viewer reads.
+TEST_F(DepackWriter, PdfTitlesAreTextStrings) {
+  EXPECT_EQ(PdfTextString("Album.pdf"), QByteArray("Album.pdf"));
+  EXPECT_EQ(PdfTextString(QString::fromUtf8("Ł ó")), QByteArray("\xFE\xFF\x01\x41\x00\x20\x00\xF3", 8));
+  exportwriter::Order order;
+  order.Pages = {MakePage("a.jpg", SmallJpeg())};
+  TDepackParam p = Param(2);
+  p.MultiPdfName = QString::fromUtf8("Przykład ąę.pdf");
+  Run({WriteOrder("o.export", order)}, p);
+  ASSERT_TRUE(Of("ERR").isEmpty());
+  const QByteArray pdf = ReadAll(Dest() + p.MultiPdfName);
+  QByteArray hex;
+  for (QChar ch : p.MultiPdfName) hex += QByteArray::number(ch.unicode() + 0x10000, 16).mid(1).toUpper();
+  EXPECT_TRUE(pdf.contains("/Title <FEFF" + hex + ">")) << pdf.left(2000).toStdString();
+  EXPECT_TRUE(pdf.contains("/Subject (Tessaline)"));
 }
 
 }  // namespace

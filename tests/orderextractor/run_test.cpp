@@ -1,6 +1,9 @@
 // Depack runs started from the main window: outputs, the log, the summary,
 // the progress window's Stop and the multi-page PDF name question.
 #include <QAction>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTextLayout>
 #include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
@@ -177,9 +180,13 @@ TEST_F(Run, AnUnloadableFileIsReportedAndTheOthersAreDone) {
     form()->aDepackFull->trigger();
     QFile::rename(root + "b.export", src + "b.export");
     const auto errors = Lines(TForm1::clError);
-    ASSERT_EQ(errors.size(), 1);
+    // The run's PDF misses that file's pages: its line is an error too.
+    ASSERT_EQ(errors.size(), format == 2 ? 2 : 1);
     EXPECT_TRUE(errors[0].text.startsWith("Depack error: ")) << errors[0].text.toStdString();
-    EXPECT_EQ(ShownSummary(), Text(1003) + "\n" + Text(1005, 1));
+    if (format == 2) {
+      EXPECT_EQ(errors[1].text, Text(5010, 4, dst + "Album.pdf"));
+    }
+    EXPECT_EQ(ShownSummary(), Text(1003) + "\n" + Text(1005, format == 2 ? 2 : 1));
     if (format == 0) {
       EXPECT_EQ(Outputs(), (QStringList{"a1.jpg", "a2.png", "c1.png", "c2.jpg"}));
     } else {
@@ -239,6 +246,69 @@ TEST_F(Run, TheMultiPagePdfNameQuestion) {
   form()->aDepackFull->trigger();
   EXPECT_EQ(dialogs->Count("input"), 0);
   EXPECT_TRUE(Outputs().contains("Setting.pdf"));
+}
+
+// The run's PDF stays in the destination folder: a name that is not a plain
+// file name is asked for again, also when it comes from the settings.
+TEST_F(Run, TheMultiPagePdfNameMustBeAPlainFileName) {
+  WriteOrders();
+  Start(2, true);
+  form()->MultiPdfName = "Setting.pdf";
+  dialogs->inputAnswers << std::make_pair(true, QString("../x.pdf")) << std::make_pair(true, QString("sub/y.pdf"))
+                        << std::make_pair(true, QString("z.pdf"));
+  form()->aDepackFull->trigger();
+  const auto asked = dialogs->Of("input");
+  ASSERT_EQ(asked.size(), 3);
+  EXPECT_EQ(asked[1].args, (QStringList{"../x.pdf"}));
+  EXPECT_EQ(Outputs(), (QStringList{"z.pdf"}));
+  EXPECT_FALSE(QFile::exists(root + "x.pdf"));
+  EXPECT_EQ(form()->ErrorCount, 0);
+
+  form()->AskPdfName = false;
+  form()->MultiPdfName = "../x.pdf";
+  dialogs->calls.clear();
+  dialogs->inputAnswers << std::make_pair(false, QString());
+  form()->aDepackFull->trigger();
+  EXPECT_EQ(dialogs->Count("input"), 1);
+  EXPECT_FALSE(QFile::exists(root + "x.pdf"));
+  EXPECT_EQ(Outputs(), (QStringList{"z.pdf"}));
+}
+
+// Numbered texts the language file lacks follow one rule everywhere: the
+// program's own wording, for the summary as for the depack lines.
+TEST_F(Run, MissingNumberedTextsFollowOneRule) {
+  WriteOrder("a.export", {MakePage("a1.jpg", 1, 3), exportwriter::Page{"bad.png", "not a picture", 1, {}, {}, {}}});
+  Start(0);
+  for (const char* n : {"1003", "1005", "5002", "5005"})
+    for (int i = common::FunPublic->LangStrings->Count() - 1; i >= 0; --i)
+      if (common::FunPublic->LangStrings->Lines()[i].startsWith(QString::fromLatin1(n) + "="))
+        common::FunPublic->LangStrings->Lines().removeAt(i);
+  ASSERT_TRUE(common::FunPublic->LangPattern(1003).isEmpty());
+  form()->aDepackFull->trigger();
+  const auto lines = LogLines(form()->RichEdit1);
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[0].text, src + "a.export  ->  " + dst + "a1.jpg");
+  EXPECT_EQ(lines[1].text, "Cannot read " + src + "a.export  ->  " + dst + "bad.png: Unknown picture format");
+  EXPECT_EQ(lines[2].text, "Depacking finished.");
+  EXPECT_EQ(lines[3].text, "Errors: 1");
+  EXPECT_EQ(ShownSummary(), "Depacking finished.\nErrors: 1");
+}
+
+// Long lines wrap: the pane never scrolls sideways, so the start of every
+// line stays in view.
+TEST_F(Run, LongLogLinesWrap) {
+  Start(0);
+  form()->resize(700, 500);
+  QApplication::processEvents();
+  const QString longLine = "/" + QString("very-long-folder-name/").repeated(30) + "page.jpg";
+  form()->LogLine(longLine, TForm1::clWritten, false);
+  form()->LogLine("short", TForm1::clSummary, false);
+  QApplication::processEvents();
+  EXPECT_EQ(form()->RichEdit1->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(form()->RichEdit1->horizontalScrollBar()->value(), 0);
+  EXPECT_FALSE(form()->RichEdit1->horizontalScrollBar()->isVisible());
+  // The long line takes several lines of the pane.
+  EXPECT_GT(form()->RichEdit1->document()->firstBlock().layout()->lineCount(), 1);
 }
 
 TEST_F(Run, FullPagesAskFirstWhenConfirmationIsOn) {
