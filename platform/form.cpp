@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/dialogs.h"
+#include "platform/termination.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -71,6 +72,8 @@ QList<TFrame*> TForm::Frames() {
 
 int TForm::ShowModal() {
   modalResult_ = mrNone;
+  // While the program is being ended from outside no dialog opens.
+  if (TerminationRequested()) return modalResult_ = mrCancel;
   setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
   loop_ = &loop;
@@ -94,6 +97,19 @@ void TForm::SetModalResult(int r) {
 
 bool TForm::Close() { return close(); }
 
+void TForm::CloseWithoutQuery() {
+  skipCloseQuery_ = true;
+  close();
+  skipCloseQuery_ = false;
+}
+
+void TForm::AbortModal() {
+  if (!loop_) return;
+  modalResult_ = mrCancel;
+  loop_->exit(modalResult_);
+  hide();
+}
+
 void TForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (!e->spontaneous()) FormShow();
@@ -101,7 +117,7 @@ void TForm::showEvent(QShowEvent* e) {
 
 void TForm::closeEvent(QCloseEvent* e) {
   bool canClose = true;
-  FormCloseQuery(canClose);
+  if (!skipCloseQuery_) FormCloseQuery(canClose);
   if (!canClose) {
     e->ignore();
     return;
