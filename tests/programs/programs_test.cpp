@@ -15,6 +15,8 @@
 #include <QThread>
 #include <functional>
 
+#include "platform/fbdb.h"
+#include "support/fbserver.h"
 #include "support/testdb.h"
 
 namespace {
@@ -185,6 +187,41 @@ TEST(ProgramSignals, TwoCopiesOfOfferDeskWorkOnOneCatalogue) {
   first.Send(SIGTERM);
   EXPECT_TRUE(second.EndsNormally(10000));
   EXPECT_TRUE(first.EndsNormally(10000));
+}
+
+// How many connections the program holds on the server's catalogue.
+int AttachmentsOf(const QString& name, qint64 pid) {
+  platform::Database db;
+  db.SetDatabaseName(name);
+  db.Open();
+  platform::Transaction tr(&db);
+  platform::Query q(&tr);
+  q.SetSQL("select count(*) from MON$ATTACHMENTS where MON$REMOTE_PID = :pid");
+  q.ParamByName("pid").SetLargeInt(pid);
+  q.Open();
+  return q.Fields(0).AsInteger();
+}
+
+TEST(ProgramSignals, OfferDeskWorksOnACatalogueOnAServerAndDetachesOnASignal) {
+  if (!testsupport::FirebirdServer::Installed()) GTEST_SKIP() << "firebird3.0-server is not installed";
+  testsupport::FirebirdServer server;
+  ASSERT_EQ(server.Error().toStdString(), "");
+  testsupport::TestDatabase file;
+  const QString name = server.Name(file.Path());  // "127.0.0.1/<port>:<path>"
+  Home home;
+  QFile ini(home.DataFolder() + "OfferDesk.ini");
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write(("[Options]\nDatabase=" + name + "\n").toUtf8());
+  ini.close();
+  Program od(home, "OfferDesk");
+  ASSERT_TRUE(od.Started());
+  const qint64 pid = od.Pid();
+  EXPECT_TRUE(WaitFor([&] { return AttachmentsOf(name, pid) == 1; }, 30000))
+      << "OfferDesk did not connect to the server";
+  od.Send(SIGTERM);
+  EXPECT_TRUE(od.EndsNormally(10000));
+  EXPECT_EQ(AttachmentsOf(name, pid), 0) << "the connection was left to the server to clean up";
+  EXPECT_TRUE(ReadAll(home.DataFolder() + "OfferDesk.ini").contains("Database=" + name));
 }
 
 TEST(ProgramSignals, OrderExtractorWritesItsSettingsAndRemovesItsTemporaryFolder) {
