@@ -23,9 +23,11 @@ namespace platform {
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-// A dialog or form that does not close when asked, or a main form whose
-// close query keeps refusing, is closed without asking after this long.
+// A dialog or form that does not close when asked is closed without asking
+// after this long; a main form whose close query keeps refusing (it may be
+// stopping a long run first) after the longer time.
 constexpr qint64 kGraceMs = 2000;
+constexpr qint64 kMainGraceMs = 5000;
 // A further signal this long after the first ends the process at once:
 // the window thread did not get to the orderly close (it is blocked).
 constexpr long long kForceAfterMs = 3000;
@@ -117,7 +119,7 @@ class OrderlyClose : public QObject {
         mainAsked_ = true;
         mainAskedAt_ = clock_.elapsed();
         main->Close();
-      } else if (clock_.elapsed() - mainAskedAt_ > kGraceMs) {
+      } else if (clock_.elapsed() - mainAskedAt_ > kMainGraceMs) {
         main->CloseWithoutQuery();
       }
       if (main->isVisible()) return;

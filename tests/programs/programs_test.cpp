@@ -93,6 +93,15 @@ class Program {
       if (QFileInfo(fds.filePath(fd)).symLinkTarget() == wanted) return true;
     return false;
   }
+  // Whether the process has a handler of its own for the signal (from then
+  // on the signal no longer ends it by the default action).
+  bool Catches(int signo) const {
+    QFile status(QStringLiteral("/proc/%1/status").arg(Pid()));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signo - 1)) & 1;
+    return false;
+  }
   // True when the program ended by itself with exit code 0 within the time.
   ::testing::AssertionResult EndsNormally(int ms) {
     if (!proc_.waitForFinished(ms)) return ::testing::AssertionFailure() << "still running after " << ms << " ms";
@@ -233,6 +242,7 @@ TEST(ProgramSignals, OrderExtractorWritesItsSettingsAndRemovesItsTemporaryFolder
     ASSERT_TRUE(WaitFor([&] { return !TempFolders(home.TempFolder()).isEmpty(); }, 20000))
         << "no temporary folder was made";
     QThread::msleep(300);
+    ASSERT_TRUE(oe.Catches(c.signo));
     oe.Send(c.signo);
     EXPECT_TRUE(oe.EndsNormally(10000));
     EXPECT_TRUE(ReadAll(home.DataFolder() + "OrderExtractor.ini").contains("[Dane]"));
@@ -245,6 +255,7 @@ TEST(ProgramSignals, OrderExtractorClosesWhileItsErrorBoxIsOpen) {
   Home home;
   Program oe(home, "OrderExtractor", home.Path() + "/no-such-folder");
   ASSERT_TRUE(oe.Started());
+  ASSERT_TRUE(WaitFor([&] { return oe.Catches(SIGTERM); }, 20000));
   QThread::msleep(1500);
   ASSERT_TRUE(oe.Running());
   oe.Send(SIGTERM);
@@ -258,7 +269,8 @@ TEST(ProgramSignals, LayoutPlannerEndsNormally) {
     Home home;
     Program lp(home, "LayoutPlanner");
     ASSERT_TRUE(lp.Started());
-    QThread::msleep(700);
+    ASSERT_TRUE(WaitFor([&] { return lp.Catches(c.signo); }, 20000));
+    QThread::msleep(300);
     lp.Send(c.signo);
     EXPECT_TRUE(lp.EndsNormally(10000));
   }
