@@ -46,7 +46,7 @@ DatabaseLogin ReadDatabaseLogin(const QString& iniPath);
 // Sets the client up once, before its first use: FIREBIRD_LOCK, when unset,
 // becomes a private per-user folder ($XDG_RUNTIME_DIR/vantor-firebird, else
 // ~/.cache/vantor/firebird-lock); FIREBIRD points at a private configuration
-// root of ours (beside it, "vantor-firebird-root" or "firebird-root") whose
+// root of ours ("vantor-firebird-root" or "firebird-root" in the same place) whose
 // firebird.conf lets several processes share an embedded database through
 // that one lock folder and includes the original configuration for the rest;
 // the client's shutdown notification is routed to the program's orderly close.
@@ -57,7 +57,8 @@ void ShutdownFirebirdClient();
 // The lock folder of the embedded engine (FIREBIRD_LOCK).
 QString FirebirdLockFolder();
 // "host:path", "host/port:path" or "[ipv6]...:path": a database on a server.
-// A plain path (also "C:\..." ) is a local file for the embedded engine.
+// A plain path, one with a drive letter included, is a local file for the
+// embedded engine.
 bool IsServerDatabaseName(const QString& name);
 
 class Transaction;
