@@ -70,12 +70,9 @@ TIntRect TextToRect(const QString& text) {
 }
 
 QString FontToText(const TFontSpec& f, TWindowColorTexts variant) {
-  return QStringLiteral("%1;%2;%3;%4;%5")
-      .arg(f.Name)
-      .arg(f.Size)
-      .arg(f.Style)
-      .arg(TColorToText(f.Color, variant))
-      .arg(f.Charset);
+  // Joined, not through arg(): a "%1" in the font name must stay as it is.
+  return f.Name + u';' + QString::number(f.Size) + u';' + QString::number(f.Style) + u';' +
+         TColorToText(f.Color, variant) + u';' + QString::number(f.Charset);
 }
 
 TFontSpec TextToFont(const QString& text, TWindowColorTexts variant) {

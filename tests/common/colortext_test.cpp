@@ -107,6 +107,10 @@ TEST(ColorText, FontToText) {
   f.Style = fsItalic | fsStrikeOut;
   EXPECT_EQ(FontToText(f, kOD), "Arial;12;10;null;238");
   EXPECT_EQ(FontToText(f, kLP), "Arial;12;10;FFFFFF;238");
+  // A font name is outside text: a "%" in it is not a place holder.
+  f.Name = "%0R %1";
+  EXPECT_EQ(FontToText(f, kOD), "%0R %1;12;10;null;238");
+  EXPECT_EQ(TextToFont(FontToText(f, kOD), kOD), f);
 }
 
 TEST(ColorText, TextToFontBothVariants) {
