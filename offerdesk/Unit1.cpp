@@ -117,6 +117,9 @@ TForm1::TForm1(QWidget* parent) : platform::TForm(QStringLiteral("Form1"), 1000,
 }
 
 TForm1::~TForm1() {
+  // The base destructor closes the window, which moves the focus: by then
+  // this is no longer a TForm1, so its focus handler must not run.
+  if (qApp) disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   FormDestroy();
   if (qApp) qApp->removeEventFilter(ApplicationEvents1);
   platform::Application().SetErrorPolicy({});

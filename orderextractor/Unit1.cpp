@@ -203,6 +203,9 @@ TForm1::TForm1() : platform::TForm(QStringLiteral("Form1"), 1000) {
 }
 
 TForm1::~TForm1() {
+  // The base destructor closes the window, which moves the focus: by then
+  // this is no longer a TForm1, so its focus handler must not run.
+  if (qApp) disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   translator_.Unload();
   if (!runInProgress_) DeleteTempFolder();
   if (Form1 == this) Form1 = nullptr;
