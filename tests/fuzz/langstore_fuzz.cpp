@@ -62,20 +62,24 @@ class TFormFuzz : public platform::TForm {
   }
 };
 
+TFormFuzz* form = nullptr;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::EnsureApplication();
-  static common::TFunPublic funPublic(QStringLiteral("FunPublic"));
+  new common::TFunPublic(QStringLiteral("FunPublic"));
+  // One form for every input: applying texts changes no item counts, and
+  // making the widgets anew would cost most of the time.
+  form = new TFormFuzz;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   common::TFunPublic& fp = *common::FunPublic;
   fp.LangStrings->SetText(fuzz::Text(data, size));
-  TFormFuzz form;
-  fp.ApplyLanguageToForm(&form);
-  fp.ApplyLanguageToFrames(&form);
+  fp.ApplyLanguageToForm(form);
+  fp.ApplyLanguageToFrames(form);
   // Numbered texts the file holds, with the argument kinds the programs pass.
   for (int i = 0; i < fp.LangStrings->Count() && i < 32; ++i) {
     const QString line = (*fp.LangStrings)[i];

@@ -37,8 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray text = (flags & 2) ? raw : Encode(raw);
 
   const qint64 decodedSize = DecodedExportSize(text.constData(), text.size());
-  FUZZ_CHECK(DecodeExportText(text).size() == decodedSize);
-  if (!(flags & 2)) FUZZ_CHECK(DecodeExportText(text) == raw);
+  const QByteArray decoded = DecodeExportText(text);
+  FUZZ_CHECK(decoded.size() == decodedSize);
+  // "4" is both a digit of the alphabet and the fill character: a last group
+  // ending in a real "4" loses its last bytes, as in the customer program.
+  if (!(flags & 2)) FUZZ_CHECK(raw.startsWith(decoded) && raw.size() - decoded.size() <= 2);
   (void)ReadPictureResolution(raw);
 
   auto container = TExportContainer::FromText(text);
