@@ -105,8 +105,9 @@ TForm1::TForm1(QWidget* parent) : platform::TForm(QStringLiteral("Form1"), 1000,
   platform::Application().SetErrorPolicy([](const QString& message) {
     if (Form1) Form1->LogError(QStringLiteral("U1.AEE.0"), message);
   });
-  common::SetCommitWork([] {
-    if (Form1) Form1->CommitWork();
+  common::SetCommitWork([] { return Form1 ? Form1->CommitWork() : false; });
+  common::SetRollbackWork([] {
+    if (Form1) Form1->RollbackWork();
   });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now && (now == DBAdvGrid1 || now == DBAdvGrid2)) DBAdvGridX_OnEnter(static_cast<QTableView*>(now));
@@ -121,6 +122,7 @@ TForm1::~TForm1() {
   if (qApp) qApp->removeEventFilter(ApplicationEvents1);
   platform::Application().SetErrorPolicy({});
   common::SetCommitWork({});
+  common::SetRollbackWork({});
   tr_.reset();
   db_.reset();
   IBDatabase1 = nullptr;
@@ -578,14 +580,16 @@ void TForm1::ConnectDatabase() {
   }
 }
 
-void TForm1::CommitWork() {
+bool TForm1::CommitWork() {
   try {
     IBTransaction1->CommitRetaining();
+    return true;
   } catch (...) {
     const QString message = platform::CurrentExceptionMessage();
     platform::ShowMessage(Text(1007));
     RollbackWork();
     LogError(QStringLiteral("U1.ZT.497"), message);
+    return false;
   }
 }
 

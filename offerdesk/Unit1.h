@@ -109,7 +109,9 @@ class TForm1 : public platform::TForm {
   // Writes an entry into the log; `show` also puts it in a message box.
   void LogError(const QString& tag, const QString& message, bool show = false);
   void ConnectDatabase();
-  void CommitWork();
+  // Commits retaining; a failure is shown (#1007), rolled back, logged and
+  // answered with false, so an editor can stay open with what was typed.
+  bool CommitWork();
   void RollbackWork();
 
   // Action handlers.
