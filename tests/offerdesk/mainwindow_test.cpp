@@ -38,7 +38,7 @@ TEST_F(OfferDeskTest, WheelScrollsTheGridUnderThePointerNotTheFocusedOne) {
   QApplication::sendEvent(focused, &turn);
 
   EXPECT_EQ(Form1->DBAdvGrid1->verticalScrollBar()->value(), 0);
-  EXPECT_GT(Form1->DBAdvGrid2->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(Form1->DBAdvGrid2->verticalScrollBar()->value(), 1) << "one row per wheel step";
 }
 
 TEST_F(OfferDeskTest, CustomerDataErrorIsLoggedUnderItsTag) {
