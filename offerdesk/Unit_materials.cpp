@@ -169,7 +169,15 @@ void TForm_Materials::ShowSample() {
   if (sqlMaterialy->Active() && sqlMaterialy->CurrentRow() >= 0)
     bytes = sqlMaterialy->FieldByName(QStringLiteral("FOTO")).AsBytes();
   const QImage image = common::StreamToBitmap(bytes);
-  DBAdvGDIPPicture1->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+  if (image.isNull()) {
+    DBAdvGDIPPicture1->clear();
+    return;
+  }
+  // Centred; a sample larger than the panel is shown reduced to fit it.
+  const QSize box = DBAdvGDIPPicture1->size();
+  const bool larger = image.width() > box.width() || image.height() > box.height();
+  DBAdvGDIPPicture1->setPixmap(QPixmap::fromImage(
+      larger && !box.isEmpty() ? image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation) : image));
 }
 
 void TForm_Materials::aAddExecute() {
