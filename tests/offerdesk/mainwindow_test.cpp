@@ -5,6 +5,11 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QWheelEvent>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace odtest;
 using offerdesk::Form1;
@@ -46,4 +51,22 @@ TEST_F(OfferDeskTest, CustomerDataErrorIsLoggedUnderItsTag) {
   offerdesk::CreateForms();
   Form1->aCustomerDataExecute();
   EXPECT_TRUE(ReadAll(LogPath()).contains("[U1.aCDE.254]\n"));
+}
+
+TEST_F(OfferDeskTest, TheWholeDatabaseButtonOpensItsMenu) {
+  offerdesk::CreateForms();
+  Form1->show();
+  QApplication::processEvents();
+  QToolButton* button = nullptr;
+  for (QToolButton* b : Form1->ToolBar1->findChildren<QToolButton*>())
+    if (b->defaultAction() == Form1->aDatabase) button = b;
+  ASSERT_NE(button, nullptr);
+  int shown = 0;
+  QObject::connect(Form1->popupBazaDanych, &QMenu::aboutToShow, [&] {
+    ++shown;
+    QTimer::singleShot(0, Form1->popupBazaDanych, &QMenu::close);
+  });
+  // A click on the button's left part, away from any arrow.
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, button->height() / 2));
+  EXPECT_EQ(shown, 1);
 }
