@@ -57,6 +57,9 @@ class TForm : public QWidget {
   int ModalResult() const { return modalResult_; }
   // Setting a non-zero result while shown modally closes the form (after its close query).
   void SetModalResult(int r);
+  // Sets the result without asking the form to close: for a close query
+  // that decides with which result the closing form ends.
+  void SetModalResultOnly(int r) { modalResult_ = r; }
   // Asks the form to close (close query, then close handler).
   bool Close();
   // Closes the form through its close handler without the close query
