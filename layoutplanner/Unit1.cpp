@@ -466,7 +466,10 @@ QWidget* TForm1::BuildInfoPage() {
   // The picture and the colour behind it.
   tsPhoto = new QWidget();
   tsPhoto->setObjectName(QStringLiteral("tsPhoto"));
-  auto* h3 = new QHBoxLayout(tsPhoto);
+  auto* v3 = new QVBoxLayout(tsPhoto);
+  auto* h3 = new QHBoxLayout();
+  v3->addLayout(h3);
+  v3->addStretch(1);
   btnSelectPhoto = new QPushButton(QStringLiteral("Select an picture"), tsPhoto);
   btnSelectPhoto->setObjectName(QStringLiteral("btnSelectPhoto"));
   btnBgColor = new QPushButton(QStringLiteral("Background color"), tsPhoto);
@@ -1195,7 +1198,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   } else if (watched == Image2 && type == QEvent::MouseButtonPress) {
     Image2MouseDown(static_cast<QMouseEvent*>(event));
   } else if ((watched == SG1 || watched == TreeView1) && (type == QEvent::FocusIn || type == QEvent::FocusOut)) {
-    // The selection colours follow the focus (SG1Enter, SG1Exit).
+    // The selection colours follow the focus (SG1Enter, SG1Exit); the tree's
+    // row background beside its node (the branch area) takes them too.
+    if (watched == TreeView1) {
+      QPalette pal = TreeView1->palette();
+      const QColor c = type == QEvent::FocusIn ? QColor(166, 202, 240) : QColor(204, 204, 204);
+      for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) pal.setColor(g, QPalette::Highlight, c);
+      TreeView1->setPalette(pal);
+    }
     static_cast<QAbstractItemView*>(watched)->viewport()->update();
   } else if (watched == mddInfoPanelDesc->Memo() && type == QEvent::KeyPress) {
     if (DescriptionKey(static_cast<QKeyEvent*>(event))) return true;

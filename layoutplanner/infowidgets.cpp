@@ -287,6 +287,9 @@ bool ExecuteFontDialog(QWidget* parent, common::TFontSpec& font) {
   fd->setWindowFlags(Qt::Widget);
   fd->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   v->addWidget(fd);
+  // A font missing on this machine shows as a substitute: what the user did
+  // not change keeps the name, size and style as read.
+  const QFont shown = fd->currentFont();
   auto* row = new QHBoxLayout();
   auto* colourButton = new QPushButton(QStringLiteral("Colour"), &dlg);
   colourButton->setObjectName(QStringLiteral("btnFontColor"));
@@ -314,6 +317,10 @@ bool ExecuteFontDialog(QWidget* parent, common::TFontSpec& font) {
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
   if (dlg.exec() != QDialog::Accepted) return false;
+  if (fd->currentFont() == shown) {
+    font.Color = colour;
+    return true;
+  }
   const int charset = font.Charset;
   font = common::TFontSpec::FromQFont(fd->currentFont(), colour, charset);
   return true;

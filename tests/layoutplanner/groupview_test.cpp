@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -452,4 +453,21 @@ TEST_F(GroupView, PictureIsSavedBesideASavedScenario) {
   dialogs->openAnswers << QStringList{dir + "broken.png"};
   f->btnSelectPhotoClick();
   EXPECT_EQ(QImage(scenario + ".png").size(), QSize(30, 20));
+}
+
+TEST(FontDialog, ConfirmingWithoutChangesKeepsTheFontAsRead) {
+  // A name this machine lacks shows as a substitute in the dialog; OK alone
+  // must not store the substitute.
+  common::TFontSpec font;
+  font.Name = "No Such Font Here";
+  font.Size = 13;
+  font.Style = common::fsBold;
+  font.Color = 0x000080;
+  font.Charset = 238;
+  const common::TFontSpec before = font;
+  QTimer::singleShot(0, [] {
+    if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dlg->accept();
+  });
+  ASSERT_TRUE(ExecuteFontDialog(nullptr, font));
+  EXPECT_EQ(font, before);
 }
