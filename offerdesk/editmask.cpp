@@ -41,15 +41,15 @@ QString QtInputMask(const QString& editMask) {
       case u'#': out += u'#'; continue;
       case u'!': continue;  // blanks-first has no counterpart; the value is trimmed anyway
       case u'_': out += u' '; continue;
-      case u'>':
-        if (i + 1 < editMask.size() && editMask[i + 1] == u'<') {
-          out += u'!';
+      case u'>': out += u'>'; continue;
+      case u'<':
+        if (i + 1 < editMask.size() && editMask[i + 1] == u'>') {
+          out += u'!';  // "<>": no case conversion
           ++i;
         } else {
-          out += u'>';
+          out += u'<';
         }
         continue;
-      case u'<': out += u'<'; continue;
       default: out += QtLiteral(c);
     }
   }
