@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -396,6 +397,23 @@ TForm_StandardData::TForm_StandardData(QWidget* parent)
   DBG1->viewport()->installEventFilter(this);
   const int widths[] = {150, 150, 80, 80, 50, 50, 180, 80, 40, 40};
   for (int c = 0; c < colCount; ++c) DBG1->setColumnWidth(c, widths[c]);
+  // Rows are moved by dragging their number; the table's order follows and
+  // the header goes back to its plain order.
+  DBG1->verticalHeader()->setSectionsMovable(true);
+  connect(DBG1->verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+    QHeaderView* h = DBG1->verticalHeader();
+    {
+      const QSignalBlocker block(h);
+      h->moveSection(to, from);
+    }
+    if (from == to || !sqlDane->Active()) return;
+    PostOrRestore();
+    sqlDane->MoveToRow(from);
+    MoveRow(*sqlDane2, *sqlDane, from + 1, to + 1);
+    StyleAllRows();
+    Modified = true;
+    UpdateActions();
+  });
   editLayout->addWidget(DBG1);
   connect(DBG1, &QTableView::clicked, this, [this](const QModelIndex& i) { GridClicked(i); });
   connect(DBG1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });

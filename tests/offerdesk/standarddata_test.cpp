@@ -3,6 +3,7 @@
 #include "od_fixture.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -168,6 +169,10 @@ TEST_F(StandardData, RowsAreInsertedDeletedAndMovedAndOnlyOkCommits) {
   EXPECT_EQ(Names().mid(0, 2), (QStringList{"1:Copies", "2:"}));
   f->aAppendExecute();
   EXPECT_EQ(Names().last(), "7:");
+  // Dragging the number of row 1 to row 3.
+  f->DBG1->verticalHeader()->moveSection(0, 2);
+  EXPECT_EQ(Names().mid(0, 3), (QStringList{"1:", "2:Invoice", "3:Copies"}));
+  EXPECT_EQ(f->DBG1->verticalHeader()->visualIndex(0), 0);
   EXPECT_EQ(Names(true).size(), 6);  // nothing committed yet
 
   // Closing asks; Cancel stays, No undoes everything.
