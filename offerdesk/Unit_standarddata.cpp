@@ -269,6 +269,9 @@ class TStandardDataDelegate : public QStyledItemDelegate {
     const QString text = f_->CellText(row, col);
     if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
       spin->setValue(platform::StrToIntDef(text, 0));
+      // A value outside the limits is shown clamped; leaving it untouched keeps it.
+      spin->setProperty("untouched", true);
+      QObject::connect(spin, &QSpinBox::valueChanged, spin, [spin] { spin->setProperty("untouched", QVariant()); });
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
       combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
       if (combo->isEditable()) combo->setEditText(text);
@@ -284,6 +287,7 @@ class TStandardDataDelegate : public QStyledItemDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
     QString text;
     if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+      if (spin->property("untouched").isValid()) return;
       text = QString::number(spin->value());
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
       if (!combo->isEditable() && combo->currentIndex() < 0) return;

@@ -71,6 +71,9 @@ class TTabelaDelegate : public QStyledItemDelegate {
     const QString text = frame_->Cell(TFrame_Tabela::colValue, row);
     if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
       spin->setValue(platform::StrToIntDef(text, 0));
+      // A value outside the limits is shown clamped; leaving it untouched keeps it.
+      spin->setProperty("untouched", true);
+      QObject::connect(spin, &QSpinBox::valueChanged, spin, [spin] { spin->setProperty("untouched", QVariant()); });
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
       const int i = combo->findText(text, Qt::MatchExactly);
       combo->setCurrentIndex(i);
@@ -85,6 +88,7 @@ class TTabelaDelegate : public QStyledItemDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
     QString text;
     if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+      if (spin->property("untouched").isValid()) return;
       text = QString::number(spin->value());
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
       text = combo->isEditable() ? combo->currentText() : (combo->currentIndex() >= 0 ? combo->currentText()
