@@ -100,7 +100,7 @@ TForm_Import::TForm_Import(QWidget* parent) : platform::TForm(QStringLiteral("Fo
   bottom->addSpacing(12);
   bottom->addWidget(btnImport);
   v->addLayout(bottom);
-  setFixedSize(460, 230);
+  setFixedSize(460, 205);
 
   connect(edSourceAlbumButton, &QToolButton::clicked, this, [this] { edSourceAlbumClickBtn(); });
   connect(edSourceAlbum, &QLineEdit::textChanged, this, [this] { edSourceAlbumChange(); });
