@@ -204,8 +204,9 @@ TEST_F(Connection, InstallerRunsWithTheDatabaseClosed) {
   Form1->ConnectDatabase();
   ASSERT_TRUE(Form1->IBDatabase1->Connected());
   bool connectedMeanwhile = true;
-  // The new script it opens with is unsaved: closing asks, and No discards it.
-  dialogs->messageAnswers << platform::mrNo;
+  // Without the template it says so, and the new script it opens with is
+  // unsaved: closing asks, and No discards it.
+  dialogs->messageAnswers << platform::mrOk << platform::mrNo;
   QTimer::singleShot(0, [&] {
     connectedMeanwhile = Form1->IBDatabase1->Connected();
     offerdesk::Form_Installer->SetModalResult(platform::mrCancel);
