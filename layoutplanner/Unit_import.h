@@ -1,10 +1,18 @@
 #pragma once
-// The dialog that imports the layouts of a customer's album file into the
-// open scenario. Its import steps come with the album import; until then it
-// offers only to close.
+// The dialog that imports the sheets of a customer's album file (".fol2")
+// as the layouts of the open scenario. The conversion itself is in
+// albumimport.h; this form asks, shows progress and reports.
+#include <QString>
+
+#include "layoutplanner/albumimport.h"
 #include "platform/form.h"
 
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
 class QPushButton;
+class QToolButton;
 
 namespace layoutplanner {
 
@@ -13,7 +21,32 @@ class TForm_Import : public platform::TForm {
  public:
   explicit TForm_Import(QWidget* parent = nullptr);
 
-  QPushButton* btnCancel = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* edSourceAlbum = nullptr;
+  QToolButton* edSourceAlbumButton = nullptr;
+  QCheckBox* CheckBox1 = nullptr;  // text objects
+  QCheckBox* CheckBox2 = nullptr;  // cliparts
+  QCheckBox* CheckBox3 = nullptr;  // calendars
+  QCheckBox* CheckBox4 = nullptr;  // frames, masks, photo effects
+  QCheckBox* CheckBox5 = nullptr;  // shadows
+  QCheckBox* CheckBox6 = nullptr;  // backgrounds
+  QPushButton* btnImport = nullptr;
+  QProgressBar* AdvSmoothProgressBar1 = nullptr;
+  // The file dialog of edSourceAlbum.
+  QString OpenDialog1InitialDir;
+
+  void edSourceAlbumClickBtn();
+  void edSourceAlbumChange();
+  void UpdateImportButton();
+  void btnImportClick();
+  // Imports the album into the main window's open scenario; false when it
+  // failed (message 3004 shown, the scenario untouched).
+  bool ImportAlbum(const QString& fileName);
+  // The options the check boxes and the settings give.
+  TImportOptions Options() const;
+
+ protected:
+  void FormShow() override;
 };
 
 extern TForm_Import* Form_Import;

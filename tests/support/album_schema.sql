@@ -1,0 +1,32 @@
+-- The tables of a customer's album file (".fol2") that LayoutPlanner reads,
+-- with the columns it uses. The numeric columns of OBIEKTY deliberately
+-- differ in type: the customer program's versions stored them differently.
+CREATE TABLE ARKUSZE (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  KOLEJ INTEGER,
+  UKLAD CHAR(2),
+  PARAMS VARCHAR(1024),
+  MINIATURA BLOB SUB_TYPE 0
+);
+
+CREATE TABLE OBIEKTY (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  ARKUSZ_ID INTEGER,
+  KOLEJ INTEGER,
+  TYP VARCHAR(16),
+  POZX DOUBLE PRECISION,
+  POZY NUMERIC(18,4),
+  SZER INTEGER,
+  WYS BIGINT,
+  OBROT FLOAT,
+  KRYCIE SMALLINT,
+  PLIK VARCHAR(255),
+  PARAMS VARCHAR(1024)
+);
+
+CREATE TABLE PARAMETRY (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  SEKCJA VARCHAR(16),
+  PARAMETR VARCHAR(32),
+  WARTOSC VARCHAR(32)
+);
