@@ -12,12 +12,31 @@ CommitCallback& CommitSlot() {
   return fn;
 }
 
-void Commit(platform::DataSet& ds) {
-  if (const CommitCallback& fn = CommitSlot()) {
+RollbackCallback& RollbackSlot() {
+  static RollbackCallback fn;
+  return fn;
+}
+
+bool Commit(platform::DataSet& ds) {
+  if (const CommitCallback& fn = CommitSlot()) return fn();
+  if (platform::Transaction* tr = ds.GetTransaction()) tr->CommitRetaining();
+  return true;
+}
+
+void Rollback(platform::DataSet& ds) {
+  if (const RollbackCallback& fn = RollbackSlot()) {
     fn();
     return;
   }
-  if (platform::Transaction* tr = ds.GetTransaction()) tr->CommitRetaining();
+  if (platform::Transaction* tr = ds.GetTransaction()) tr->RollbackRetaining();
+}
+
+// After a rollback the cache still holds what was posted: read the rows again.
+void ReloadQuietly(platform::DataSet& ds, int id) {
+  try {
+    ReopenAndLocate(ds, id);
+  } catch (...) {
+  }
 }
 
 int CurrentId(platform::DataSet& ds) {
@@ -29,25 +48,46 @@ int CurrentId(platform::DataSet& ds) {
 
 void SetCommitWork(CommitCallback fn) { CommitSlot() = std::move(fn); }
 CommitCallback GetCommitWork() { return CommitSlot(); }
+void SetRollbackWork(RollbackCallback fn) { RollbackSlot() = std::move(fn); }
+RollbackCallback GetRollbackWork() { return RollbackSlot(); }
 
-void MoveRecordBy(platform::DataSet& ds, int delta) {
+bool MoveRecordBy(platform::DataSet& ds, int delta) {
   ScrollHandlerGuard guard(ds);
   // An empty list has no row to move (editing it would make a new row).
-  if (ds.IsEmpty()) return;
+  if (ds.IsEmpty()) return true;
   const int id = CurrentId(ds);
   platform::Field& kolej = ds.FieldByName(QStringLiteral("KOLEJ"));
-  ds.Edit();
-  kolej.SetInteger(kolej.AsInteger() + delta);
-  ds.Post();
-  ds.MoveBy(delta);
-  ds.Edit();
-  kolej.SetInteger(kolej.AsInteger() - delta);
-  ds.Post();
-  Commit(ds);
+  try {
+    ds.Edit();
+    kolej.SetInteger(kolej.AsInteger() + delta);
+    ds.Post();
+    ds.MoveBy(delta);
+    ds.Edit();
+    kolej.SetInteger(kolej.AsInteger() - delta);
+    ds.Post();
+  } catch (...) {
+    // Half a swap must never reach a later commit: two rows would share a
+    // position. Undo the first post with the failed second one.
+    try {
+      ds.Cancel();
+    } catch (...) {
+    }
+    try {
+      Rollback(ds);
+    } catch (...) {
+    }
+    ReloadQuietly(ds, id);
+    throw;
+  }
+  if (!Commit(ds)) {
+    ReloadQuietly(ds, id);
+    return false;
+  }
   ReopenAndLocate(ds, id);
+  return true;
 }
 
-void RenumberKolej(platform::DataSet& ds) {
+bool RenumberKolej(platform::DataSet& ds) {
   ScrollHandlerGuard guard(ds);
   const int id = CurrentId(ds);
   platform::Field& kolej = ds.FieldByName(QStringLiteral("KOLEJ"));
@@ -57,11 +97,16 @@ void RenumberKolej(platform::DataSet& ds) {
       ds.Edit();
       kolej.SetInteger(position);
       ds.Post();
-      Commit(ds);
+      if (!Commit(ds)) {
+        // One report is enough; the rows that were rolled back are read again.
+        ReloadQuietly(ds, id);
+        return false;
+      }
     }
     ds.Next();
   }
   ds.Locate(QStringLiteral("ID"), id);
+  return true;
 }
 
 void ReopenAndLocate(platform::DataSet& ds, int id) {

@@ -12,19 +12,28 @@ class QWidget;
 
 namespace common {
 
-// How the ordering helpers commit (with commit-retaining): the program
-// installs its own (OfferDesk's CommitWork). Without one they commit the
-// dataset's transaction with CommitRetaining.
-using CommitCallback = std::function<void()>;
+// How the ordering helpers commit and undo (retaining the transaction): the
+// program installs its own (OfferDesk's CommitWork and RollbackWork). The
+// commit answers whether it succeeded; a failed one has already reported
+// itself and rolled back. Without them the dataset's transaction commits or
+// rolls back retaining, and a failed commit throws.
+using CommitCallback = std::function<bool()>;
+using RollbackCallback = std::function<void()>;
 void SetCommitWork(CommitCallback fn);
 CommitCallback GetCommitWork();
+void SetRollbackWork(RollbackCallback fn);
+RollbackCallback GetRollbackWork();
 
 // Swaps the current row's KOLEJ with its neighbour's (delta +1 or -1),
-// commits once and reopens on the moved row.
-void MoveRecordBy(platform::DataSet& ds, int delta);
+// commits once and reopens on the moved row. When an edit, post or move
+// fails, what the move posted is cancelled and rolled back, the dataset is
+// reopened on the row and the error reaches the caller; false when the
+// commit failed (the dataset is then reopened on the row as well).
+bool MoveRecordBy(platform::DataSet& ds, int delta);
 // Gives every row its position as KOLEJ (committing after each changed row)
-// and returns to the row that was current.
-void RenumberKolej(platform::DataSet& ds);
+// and returns to the row that was current. Stops at the first failed
+// commit, reopens the dataset on the row and answers false.
+bool RenumberKolej(platform::DataSet& ds);
 // Closes and reopens the dataset and moves to the row with that ID (0: the
 // current row's).
 void ReopenAndLocate(platform::DataSet& ds, int id);

@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QBuffer>
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -26,10 +28,22 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLinearGradient>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "common/Unit_color.h"
 #include "common/Unit_funpublic.h"
+#include "common/minihtml.h"
+#include "common/pictures.h"
+#include "layoutplanner/infowidgets.h"
+#include "layoutplanner/rangeslider.h"
+#include "platform/imagelist.h"
 #include "layoutplanner/Unit_errorlist.h"
 #include "layoutplanner/Unit_import.h"
 #include "layoutplanner/Unit_pagelayout.h"
@@ -39,6 +53,7 @@
 #include "platform/folders.h"
 #include "platform/inifile.h"
 #include "platform/statusbar.h"
+#include "platform/textfile.h"
 
 namespace layoutplanner {
 
@@ -72,6 +87,106 @@ QString QtFilter(const QString& vclFilter) {
     out << name + QStringLiteral(" (") + patterns.join(u' ') + u')';
   }
   return out.join(QStringLiteral(";;"));
+}
+
+// Tree nodes keep their picture index here: 0 information, 1 layouts,
+// 2..4 a layout of range A, B or C.
+constexpr int kImageRole = Qt::UserRole + 1;
+
+int NodeImage(const QTreeWidgetItem* node) { return node ? node->data(0, kImageRole).toInt() : -1; }
+
+// Selected tree nodes: light blue while the tree has the focus, grey otherwise.
+class TTreeDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt(option);
+    if (opt.state & QStyle::State_Selected) {
+      const bool focused = opt.widget && opt.widget->hasFocus();
+      painter->fillRect(opt.rect, focused ? QColor(166, 202, 240) : QColor(204, 204, 204));
+      opt.state &= ~QStyle::State_Selected;
+    }
+    opt.state &= ~QStyle::State_HasFocus;
+    const bool enabled = opt.state & QStyle::State_Enabled;
+    opt.palette.setColor(QPalette::Text, opt.palette.color(enabled ? QPalette::Active : QPalette::Disabled,
+                                                           enabled ? QPalette::WindowText : QPalette::PlaceholderText));
+    QStyledItemDelegate::paint(painter, opt, index);
+  }
+};
+
+// The layout list: selected rows in a gradient (blue with the focus, grey
+// without), the range cells keep their colour, thumbnails stand centred.
+class TGridDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const bool selected = opt.state & QStyle::State_Selected;
+    if (index.column() == 0) {
+      const QVariant bg = index.data(Qt::BackgroundRole);
+      if (bg.isValid()) painter->fillRect(opt.rect, bg.value<QBrush>());
+      painter->setPen(Qt::black);
+      painter->drawText(opt.rect, Qt::AlignCenter, opt.text);
+      return;
+    }
+    if (selected) {
+      const bool focused = opt.widget && opt.widget->hasFocus();
+      QLinearGradient g(opt.rect.topLeft(), opt.rect.bottomLeft());
+      g.setColorAt(0, focused ? QColor(206, 225, 247) : QColor(226, 226, 226));
+      g.setColorAt(1, focused ? QColor(166, 202, 240) : QColor(202, 202, 202));
+      painter->fillRect(opt.rect, g);
+    }
+    const QVariant deco = index.data(Qt::DecorationRole);
+    if (deco.canConvert<QPixmap>() && !deco.value<QPixmap>().isNull()) {
+      const QPixmap pm = deco.value<QPixmap>();
+      const QRect r(QPoint(0, 0), pm.size());
+      painter->drawPixmap(r.translated(opt.rect.center() - r.center()), pm);
+      return;
+    }
+    painter->setPen(opt.palette.color(QPalette::Text));
+    painter->drawText(opt.rect.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, opt.text);
+  }
+};
+
+// A small picture of the tree: a page (information), a stack of pages
+// (layouts) or a page marked with its range letter in the range's colour.
+QPixmap TreePicture(int image) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (image == 0) {
+    p.setPen(QColor(40, 90, 160));
+    p.setBrush(QColor(230, 240, 255));
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    p.setPen(QPen(QColor(40, 90, 160), 2));
+    p.drawLine(QPointF(8, 7), QPointF(8, 12));
+    p.drawPoint(QPointF(8, 4.5));
+  } else if (image == 1) {
+    p.setPen(QColor(90, 90, 90));
+    p.setBrush(QColor(245, 245, 245));
+    p.drawRect(QRectF(4.5, 1.5, 10, 11));
+    p.drawRect(QRectF(1.5, 3.5, 10, 11));
+  } else {
+    static const QColor kColours[] = {QColor(255, 170, 170), QColor(170, 255, 170), QColor(170, 170, 255)};
+    p.setPen(QColor(90, 90, 90));
+    p.setBrush(kColours[std::clamp(image - 2, 0, 2)]);
+    p.drawRect(QRectF(1.5, 1.5, 13, 13));
+    QFont f = p.font();
+    f.setPixelSize(10);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString(QChar(u'A' + (image - 2))));
+  }
+  return pm;
+}
+
+QColor RangeColour(const QString& letter) {
+  if (letter == QStringLiteral("A")) return QColor(255, 170, 170);
+  if (letter == QStringLiteral("B")) return QColor(170, 255, 170);
+  return QColor(170, 170, 255);
 }
 
 }  // namespace
@@ -218,6 +333,10 @@ void TForm1::BuildWindow() {
   TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   TreeView1->setMinimumWidth(120);
+  TreeView1->setItemDelegate(new TTreeDelegate(TreeView1));
+  TreeView1->viewport()->installEventFilter(this);
+  TreeView1->installEventFilter(this);
+  BuildTreeImages();
   connect(TreeView1, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* now, QTreeWidgetItem*) { TreeView1Change(now); });
 
@@ -253,55 +372,143 @@ QWidget* TForm1::BuildInfoPage() {
   page->setObjectName(QStringLiteral("tsInfo"));
   auto* v = new QVBoxLayout(page);
   v->setContentsMargins(4, 4, 4, 4);
+  GradientLabel1 = new QLabel(QStringLiteral("Information"), page);
+  GradientLabel1->setObjectName(QStringLiteral("GradientLabel1"));
+  GradientLabel1->setStyleSheet(QStringLiteral(
+      "QLabel { font-weight: bold; padding: 3px; color: #1f3c66;"
+      " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #c8dcf5, stop:1 palette(window)); }"));
+  v->addWidget(GradientLabel1);
 
   AdvPageControl2 = new QTabWidget(page);
   AdvPageControl2->setObjectName(QStringLiteral("AdvPageControl2"));
   AdvPageControl2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
+  // Name and description with their fonts and alignments.
   tsNameDesc = new QWidget();
   tsNameDesc->setObjectName(QStringLiteral("tsNameDesc"));
-  auto* f1 = new QFormLayout(tsNameDesc);
+  auto* g1 = new QGridLayout(tsNameDesc);
   edInfoPanelName = new QLineEdit(tsNameDesc);
   edInfoPanelName->setObjectName(QStringLiteral("edInfoPanelName"));
-  mddInfoPanelDesc = new QPlainTextEdit(tsNameDesc);
-  mddInfoPanelDesc->setObjectName(QStringLiteral("mddInfoPanelDesc"));
-  mddInfoPanelDesc->setFixedHeight(60);
+  mddInfoPanelDesc = new TMemoDropDown(QStringLiteral("mddInfoPanelDesc"), tsNameDesc);
   auto* l1 = new QLabel(QStringLiteral("Name:"), tsNameDesc);
   l1->setObjectName(QStringLiteral("lblInfoPanelName"));
   auto* l2 = new QLabel(QStringLiteral("Description:"), tsNameDesc);
   l2->setObjectName(QStringLiteral("lblInfoPanelDesc"));
-  f1->addRow(l1, edInfoPanelName);
-  f1->addRow(l2, mddInfoPanelDesc);
+  ToolButton5 = new QToolButton(tsNameDesc);
+  ToolButton5->setObjectName(QStringLiteral("ToolButton5"));
+  ToolButton5->setText(QStringLiteral("Font"));
+  ToolButton5->setToolTip(QStringLiteral("Font of the name"));
+  ToolButton6 = new QToolButton(tsNameDesc);
+  ToolButton6->setObjectName(QStringLiteral("ToolButton6"));
+  ToolButton6->setText(QStringLiteral("Font"));
+  ToolButton6->setToolTip(QStringLiteral("Font of the description"));
+  AdvToolSelector1 = new TToolSelector(QStringLiteral("AdvToolSelector1"), {"L", "C", "R"}, tsNameDesc);
+  AdvToolSelector2 = new TToolSelector(QStringLiteral("AdvToolSelector2"),
+                                       {"LT", "CT", "RT", "LC", "CC", "RC", "LB", "CB", "RB"}, tsNameDesc);
+  g1->addWidget(l1, 0, 0);
+  g1->addWidget(edInfoPanelName, 0, 1);
+  g1->addWidget(ToolButton5, 0, 2);
+  g1->addWidget(AdvToolSelector1, 0, 3);
+  g1->addWidget(l2, 1, 0);
+  g1->addWidget(mddInfoPanelDesc, 1, 1);
+  g1->addWidget(ToolButton6, 1, 2);
+  g1->addWidget(AdvToolSelector2, 1, 3);
+  g1->setColumnStretch(1, 1);
+  g1->setRowStretch(2, 1);
   AdvPageControl2->addTab(tsNameDesc, QStringLiteral("Name, description"));
 
+  // Place, size and colour of the panel.
   tsPanelInfo = new QWidget();
   tsPanelInfo->setObjectName(QStringLiteral("tsPanelInfo"));
-  auto* f2 = new QFormLayout(tsPanelInfo);
+  auto* g2 = new QGridLayout(tsPanelInfo);
   ComboBoxEx1 = new QComboBox(tsPanelInfo);
   ComboBoxEx1->setObjectName(QStringLiteral("ComboBoxEx1"));
   ComboBoxEx1->addItems({"TopLeft", "TopCenter", "TopRight", "CenterLeft", "CenterCenter", "CenterRight",
                          "BottomLeft", "BottomCenter", "BottomRight"});
   auto* l3 = new QLabel(QStringLiteral("Position:"), tsPanelInfo);
   l3->setObjectName(QStringLiteral("lblInfoPanelPosition"));
-  f2->addRow(l3, ComboBoxEx1);
+  auto spin = [&](const char* name, const char* label, const char* labelName, int maximum) {
+    auto* sp = new QSpinBox(tsPanelInfo);
+    sp->setObjectName(QString::fromLatin1(name));
+    sp->setRange(0, maximum);
+    auto* l = new QLabel(QString::fromLatin1(label), tsPanelInfo);
+    l->setObjectName(QString::fromLatin1(labelName));
+    return std::make_pair(l, sp);
+  };
+  auto [lx, sx] = spin("seInfoPanelMargX", "Margin X:", "lblInfoPanelMargX", 1000);
+  auto [ly, sy] = spin("seInfoPanelMargY", "Margin Y:", "lblInfoPanelMargY", 1000);
+  auto [lw, sw] = spin("seInfoPanelWidth", "Width:", "lblInfoPanelWidth", 1000);
+  auto [lh, sh] = spin("seInfoPanelHeight", "Height:", "lblInfoPanelHeight", 1000);
+  auto [lp, spd] = spin("seInfoPanelPadding", "Inner margin:", "lblInfoPanelPadding", 100);
+  seInfoPanelMargX = sx;
+  seInfoPanelMargY = sy;
+  seInfoPanelWidth = sw;
+  seInfoPanelHeight = sh;
+  seInfoPanelPadding = spd;
+  btnInfoPanelColor = new QPushButton(QStringLiteral("Panel color"), tsPanelInfo);
+  btnInfoPanelColor->setObjectName(QStringLiteral("btnInfoPanelColor"));
+  g2->addWidget(l3, 0, 0);
+  g2->addWidget(ComboBoxEx1, 0, 1);
+  g2->addWidget(lp, 0, 2);
+  g2->addWidget(seInfoPanelPadding, 0, 3);
+  g2->addWidget(btnInfoPanelColor, 0, 4);
+  g2->addWidget(lx, 1, 0);
+  g2->addWidget(seInfoPanelMargX, 1, 1);
+  g2->addWidget(ly, 1, 2);
+  g2->addWidget(seInfoPanelMargY, 1, 3);
+  g2->addWidget(lw, 2, 0);
+  g2->addWidget(seInfoPanelWidth, 2, 1);
+  g2->addWidget(lh, 2, 2);
+  g2->addWidget(seInfoPanelHeight, 2, 3);
+  g2->setColumnStretch(5, 1);
   AdvPageControl2->addTab(tsPanelInfo, QStringLiteral("Information panel"));
 
+  // The picture and the colour behind it.
   tsPhoto = new QWidget();
   tsPhoto->setObjectName(QStringLiteral("tsPhoto"));
+  auto* v3 = new QVBoxLayout(tsPhoto);
+  auto* h3 = new QHBoxLayout();
+  v3->addLayout(h3);
+  v3->addStretch(1);
+  btnSelectPhoto = new QPushButton(QStringLiteral("Select an picture"), tsPhoto);
+  btnSelectPhoto->setObjectName(QStringLiteral("btnSelectPhoto"));
+  btnBgColor = new QPushButton(QStringLiteral("Background color"), tsPhoto);
+  btnBgColor->setObjectName(QStringLiteral("btnBgColor"));
+  h3->addWidget(btnSelectPhoto);
+  h3->addWidget(btnBgColor);
+  h3->addStretch(1);
   AdvPageControl2->addTab(tsPhoto, QStringLiteral("Picture"));
   v->addWidget(AdvPageControl2);
 
-  // The preview: the scenario's picture on its background colour.
+  // The preview: the scenario's picture on its background colour, the panel over it.
   AdvPanel2 = new QFrame(page);
   AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
-  AdvPanel2->setFrameShape(QFrame::StyledPanel);
+  AdvPanel2->setFrameShape(QFrame::NoFrame);
+  AdvPanel2->setAutoFillBackground(true);
   auto* pv = new QVBoxLayout(AdvPanel2);
-  Image1 = new QLabel(AdvPanel2);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setAlignment(Qt::AlignCenter);
-  Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  pv->setContentsMargins(0, 0, 0, 0);
+  Image1 = new TPictureBox(QStringLiteral("Image1"), AdvPanel2);
   pv->addWidget(Image1);
+  ASInfoPanel1 = new TInfoPanel(QStringLiteral("ASInfoPanel1"), AdvPanel2);
+  ASInfoPanel1->raise();
+  AdvPanel2->installEventFilter(this);
   v->addWidget(AdvPanel2, 1);
+
+  connect(edInfoPanelName, &QLineEdit::textChanged, this, [this] { edInfoPanelNameChange(); });
+  connect(mddInfoPanelDesc, &TMemoDropDown::MemoChange, this, [this] { mddInfoPanelDescMemoChange(); });
+  connect(mddInfoPanelDesc, &TMemoDropDown::HeaderButtonClick, this,
+          [this](int i) { mddInfoPanelDescDropDownHeaderButtonClick(i); });
+  mddInfoPanelDesc->Memo()->installEventFilter(this);
+  connect(ToolButton5, &QToolButton::clicked, this, [this] { ToolButton5Click(); });
+  connect(ToolButton6, &QToolButton::clicked, this, [this] { ToolButton6Click(); });
+  connect(AdvToolSelector1, &TToolSelector::Select, this, [this] { AdvToolSelector1Select(); });
+  connect(AdvToolSelector2, &TToolSelector::Select, this, [this] { AdvToolSelector2Select(); });
+  connect(ComboBoxEx1, &QComboBox::currentIndexChanged, this, [this] { PozycjaRozmiarInfoPanel_OnChange(); });
+  for (QSpinBox* sp : {seInfoPanelMargX, seInfoPanelMargY, seInfoPanelWidth, seInfoPanelHeight, seInfoPanelPadding})
+    connect(sp, &QSpinBox::valueChanged, this, [this] { PozycjaRozmiarInfoPanel_OnChange(); });
+  connect(btnInfoPanelColor, &QPushButton::clicked, this, [this] { btnInfoPanelColorClick(); });
+  connect(btnBgColor, &QPushButton::clicked, this, [this] { btnBgColorClick(); });
+  connect(btnSelectPhoto, &QPushButton::clicked, this, [this] { btnSelectPhotoClick(); });
   return page;
 }
 
@@ -310,6 +517,13 @@ QWidget* TForm1::BuildGroupPage() {
   page->setObjectName(QStringLiteral("tsGroup"));
   auto* v = new QVBoxLayout(page);
   v->setContentsMargins(4, 4, 4, 4);
+  GradientLabel2 = new QLabel(QStringLiteral("Layouts"), page);
+  GradientLabel2->setObjectName(QStringLiteral("GradientLabel2"));
+  GradientLabel2->setStyleSheet(GradientLabel1->styleSheet());
+  v->addWidget(GradientLabel2);
+  AdvRangeSlider1 = new TRangeSlider(QStringLiteral("AdvRangeSlider1"), page);
+  connect(AdvRangeSlider1, &TRangeSlider::Change, this, [this] { AdvRangeSlider1Change(); });
+  v->addWidget(AdvRangeSlider1);
   SG1 = new QTableWidget(1, 3, page);
   SG1->setObjectName(QStringLiteral("SG1"));
   SG1->setHorizontalHeaderLabels({QStringLiteral("Gr."), QStringLiteral("Thumbnail"), QStringLiteral("Page")});
@@ -319,8 +533,14 @@ QWidget* TForm1::BuildGroupPage() {
   SG1->verticalHeader()->setVisible(false);
   SG1->verticalHeader()->setDefaultSectionSize(90);
   SG1->horizontalHeader()->setFixedHeight(22);
+  SG1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   SG1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  SG1->setSelectionMode(QAbstractItemView::ContiguousSelection);
   SG1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SG1->setItemDelegate(new TGridDelegate(SG1));
+  SG1->installEventFilter(this);
+  SG1->viewport()->installEventFilter(this);
+  connect(SG1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { SG1DblClickCell(row); });
   v->addWidget(SG1, 1);
   return page;
 }
@@ -330,6 +550,10 @@ QWidget* TForm1::BuildLayoutPage() {
   page->setObjectName(QStringLiteral("tsLayout"));
   auto* v = new QVBoxLayout(page);
   v->setContentsMargins(0, 0, 0, 0);
+  GradientLabel3 = new QLabel(QStringLiteral("Layout"), page);
+  GradientLabel3->setObjectName(QStringLiteral("GradientLabel3"));
+  GradientLabel3->setStyleSheet(GradientLabel1->styleSheet());
+  v->addWidget(GradientLabel3);
   AdvPanel3 = new QFrame(page);
   AdvPanel3->setObjectName(QStringLiteral("AdvPanel3"));
   Shape1 = new QFrame(AdvPanel3);
@@ -340,9 +564,15 @@ QWidget* TForm1::BuildLayoutPage() {
   Image2->setObjectName(QStringLiteral("Image2"));
   Image2->setScaledContents(true);
   Image2->hide();
+  Image2->installEventFilter(this);
   AdvPanel3->installEventFilter(this);
   v->addWidget(AdvPanel3, 1);
   return page;
+}
+
+void TForm1::BuildTreeImages() {
+  ImageList16Scenario = new platform::TImageList(QStringLiteral("ImageList16Scenario"), 16, 16, this);
+  for (int i = 0; i < 5; ++i) ImageList16Scenario->Add(TreePicture(i));
 }
 
 // ---------------------------------------------------------------------------
@@ -404,9 +634,10 @@ void TForm1::FormShow() {
     TreeView1->clear();
     InfoNode = LayoutsNode = nullptr;
     edInfoPanelName->clear();
-    mddInfoPanelDesc->clear();
+    mddInfoPanelDesc->SetText(QString());
     ComboBoxEx1->setCurrentIndex(1);
     if (common::FunPublic) common::FunPublic->LoadLanguage();
+    UpdateNodeTexts();
     // Menus show the actions without their pictures; the tool bar keeps them.
     for (QAction* a : ActionList1->findChildren<QAction*>()) a->setIconVisibleInMenu(false);
     UpdateCaption();
@@ -595,10 +826,6 @@ void TForm1::aErrorsExecute() {
   if (Form_ErrorList) Form_ErrorList->ShowModal();
 }
 
-void TForm1::aDeleteLayoutExecute() {
-  // Deleting range-B layouts belongs to the layout group view.
-}
-
 void TForm1::aTranslatorExecute() {
   if (!translator_.HasGenerate()) return;
   const QString text = common::FunPublic && common::FunPublic->LangStrings ? common::FunPublic->LangStrings->Text()
@@ -607,7 +834,10 @@ void TForm1::aTranslatorExecute() {
 }
 
 void TForm1::TranslatorMessage(const QString& text) {
-  if (text == QStringLiteral("RELOAD") && common::FunPublic) common::FunPublic->LoadLanguage();
+  if (text == QStringLiteral("RELOAD") && common::FunPublic) {
+    common::FunPublic->LoadLanguage();
+    UpdateNodeTexts();
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -617,24 +847,30 @@ void TForm1::TranslatorMessage(const QString& text) {
 
 void TForm1::ShowPage(QWidget* page) { AdvPageControl1->setCurrentWidget(page); }
 
-void TForm1::FillInfoPage() {
-  ControlsLoaded = false;
-  edInfoPanelName->setText(ReadChildText(Nodes.Info, QStringLiteral("Name")));
-  mddInfoPanelDesc->setPlainText(ReadChildText(Nodes.Info, QStringLiteral("Desc")));
-  ComboBoxEx1->setCurrentIndex(std::clamp(ReadChildInt(Nodes.Info, QStringLiteral("IPPosition"), 6), -1, 8));
-  AdvPageControl2->setCurrentIndex(0);
-  ControlsLoaded = true;
+void TForm1::FillInfoPage() { InfoToControls(); }
+
+void TForm1::UpdateNodeTexts() {
+  if (InfoNode) InfoNode->setText(0, GradientLabel1->text());
+  if (LayoutsNode) {
+    LayoutsNode->setText(0, GradientLabel2->text());
+    for (int i = 0; i < LayoutsNode->childCount(); ++i) LayoutsNode->child(i)->setText(0, GradientLabel3->text());
+  }
 }
 
 void TForm1::FillScenarioTree() {
+  const QSignalBlocker block(TreeView1);
   TreeView1->clear();
   InfoNode = LayoutsNode = nullptr;
   if (!Nodes.Group) {
     ShowPage(tsNone);
     return;
   }
-  InfoNode = new QTreeWidgetItem(TreeView1, {QStringLiteral("Information")});
-  LayoutsNode = new QTreeWidgetItem(TreeView1, {QStringLiteral("Layouts")});
+  InfoNode = new QTreeWidgetItem(TreeView1, {GradientLabel1->text()});
+  InfoNode->setData(0, kImageRole, 0);
+  InfoNode->setIcon(0, QIcon(ImageList16Scenario->Pixmap(0)));
+  LayoutsNode = new QTreeWidgetItem(TreeView1, {GradientLabel2->text()});
+  LayoutsNode->setData(0, kImageRole, 1);
+  LayoutsNode->setIcon(0, QIcon(ImageList16Scenario->Pixmap(1)));
   RefreshLayoutNodes();
   TreeView1->setCurrentItem(InfoNode);
   TreeView1Change(InfoNode);
@@ -642,9 +878,10 @@ void TForm1::FillScenarioTree() {
 
 void TForm1::RefreshLayoutNodes() {
   if (!LayoutsNode) return;
+  const QSignalBlocker block(TreeView1);
   qDeleteAll(LayoutsNode->takeChildren());
   const int count = Nodes.Group ? static_cast<int>(Nodes.Group->ChildElements().size()) : 0;
-  for (int i = 0; i < count; ++i) new QTreeWidgetItem(LayoutsNode, {QStringLiteral("Layout")});
+  for (int i = 0; i < count; ++i) new QTreeWidgetItem(LayoutsNode, {GradientLabel3->text()});
   LayoutsNode->setExpanded(true);
   MarkTreeRanges(ReadAttrInt(Nodes.Group, QStringLiteral("CountA"), 0),
                  ReadAttrInt(Nodes.Group, QStringLiteral("CountC"), 0));
@@ -654,9 +891,10 @@ void TForm1::MarkTreeRanges(int countA, int countC) {
   if (!LayoutsNode) return;
   const int n = LayoutsNode->childCount();
   for (int i = 0; i < n; ++i) {
-    static const char* kLetters[] = {"A", "B", "C"};
-    const auto r = RangeOfLayout(i, n, countA, countC);
-    LayoutsNode->child(i)->setData(0, Qt::UserRole, QString::fromLatin1(kLetters[static_cast<int>(r)]));
+    const int image = 2 + static_cast<int>(RangeOfLayout(i, n, countA, countC));
+    QTreeWidgetItem* node = LayoutsNode->child(i);
+    node->setData(0, kImageRole, image);
+    node->setIcon(0, QIcon(ImageList16Scenario->Pixmap(image)));
   }
 }
 
@@ -664,12 +902,36 @@ void TForm1::TreeView1Change(QTreeWidgetItem* node) {
   if (!node) return;
   if (node == InfoNode) {
     ShowPage(tsInfo);
+    PlaceInfoPanel();
   } else if (node == LayoutsNode) {
     ShowPage(tsGroup);
   } else if (node->parent() && node->parent() == LayoutsNode) {
     ShowPage(tsLayout);
     ShowLargeLayout(LayoutsNode->indexOfChild(node));
   }
+}
+
+void TForm1::TreeView1MouseDown(QMouseEvent* event) {
+  if (event->button() != Qt::RightButton) return;
+  QTreeWidgetItem* node = TreeView1->itemAt(event->position().toPoint());
+  if (!node) return;
+  // A node of a multiple selection stays with the others, so the menu
+  // deletes them all; any other node becomes the one selected node.
+  if (node->isSelected())
+    TreeView1->setCurrentItem(node, 0, QItemSelectionModel::NoUpdate);
+  else
+    TreeView1->setCurrentItem(node);
+  TreeView1->setFocus();
+  if (NodeImage(node) == 3) PopupDeleteMenu(event->globalPosition().toPoint(), 1);
+}
+
+void TForm1::PopupDeleteMenu(const QPoint& globalPos, int source) {
+  popupSource_ = source;
+  struct Reset {
+    int& s;
+    ~Reset() { s = 0; }
+  } reset{popupSource_};
+  popmenuUsunLayout->exec(globalPos);
 }
 
 void TForm1::FillLayoutGrid() {
@@ -682,9 +944,12 @@ void TForm1::FillLayoutGrid() {
   ClearGridBitmaps();
   SG1->clearContents();
   SG1->setRowCount(1);
+  gridLayoutCount_ = 0;
   HasCoverLayout = false;
   if (Form_ErrorList) Form_ErrorList->ClearLines();
   StripNonElements(Nodes.Group);
+  // Every fill warns afresh about object types the renderer does not know.
+  if (Form_PageLayout) Form_PageLayout->ResetWarnedTypes();
 
   QStringList missing;
   const QList<TXmlNode*> layouts = Nodes.Group ? Nodes.Group->ChildElements() : QList<TXmlNode*>();
@@ -705,43 +970,167 @@ void TForm1::FillLayoutGrid() {
     ++row;
     ++page;
   }
+  gridLayoutCount_ = row;
   if (Form_ErrorList) Form_ErrorList->SetLines(missing);
 
   ControlsLoaded = false;
   MinA = ReadAttrInt(Nodes.Group, QStringLiteral("MinA"), 0);
   MinC = ReadAttrInt(Nodes.Group, QStringLiteral("MinC"), 0);
-  if (!layouts.isEmpty())
-    MarkGridRanges(ReadAttrInt(Nodes.Group, QStringLiteral("CountA"), 0),
-                   ReadAttrInt(Nodes.Group, QStringLiteral("CountC"), 0));
+  SetupRangeSlider();
   ControlsLoaded = true;
 }
 
+void TForm1::SetupRangeSlider() {
+  const int n = ReadAttrInt(Nodes.Group, QStringLiteral("Count"), 0);
+  const int a = ReadAttrInt(Nodes.Group, QStringLiteral("CountA"), 0);
+  const int c = ReadAttrInt(Nodes.Group, QStringLiteral("CountC"), 0);
+  const int minimum = HasCoverLayout ? 0 : 1;
+  const int maximum = HasCoverLayout ? n - 1 : n;
+  AdvRangeSlider1->SetRange(minimum, maximum);
+  AdvRangeSlider1->SetPositionLeft(minimum);
+  AdvRangeSlider1->SetPositionRight(maximum);
+  AdvRangeSlider1->SetPositionLeft(minimum + a);
+  AdvRangeSlider1->SetPositionRight(maximum - c);
+  // No layouts: nothing to divide into ranges.
+  AdvRangeSlider1->setEnabled(gridLayoutCount_ > 0 && maximum >= minimum);
+  MarkGridRanges(a, c);
+}
+
+void TForm1::AdvRangeSlider1Change() {
+  if (!ControlsLoaded || !Nodes.Group) return;
+  const int minimum = AdvRangeSlider1->Minimum();
+  const int maximum = AdvRangeSlider1->Maximum();
+  // The snaps below report their own change; the outer call then writes the
+  // same values again.
+  if (AdvRangeSlider1->PositionLeft() - minimum < MinA) AdvRangeSlider1->SetPositionLeft(minimum + MinA);
+  if (maximum - AdvRangeSlider1->PositionRight() < MinC) AdvRangeSlider1->SetPositionRight(maximum - MinC);
+  const int a = AdvRangeSlider1->PositionLeft() - minimum;
+  const int c = maximum - AdvRangeSlider1->PositionRight();
+  WriteAttrInt(Nodes.Group, QStringLiteral("CountA"), a);
+  WriteAttrInt(Nodes.Group, QStringLiteral("CountC"), c);
+  XMLDoc1.SetModified(true);
+  MarkTreeRanges(a, c);
+  MarkGridRanges(a, c);
+  UpdateCaption();
+}
+
 void TForm1::MarkGridRanges(int countA, int countC) {
-  // Rows are counted from 1 below the header, as the list numbers them.
-  const int rowCount = SG1->rowCount() + 1;
+  // Rows are counted from 1 below the header, as the list numbers them; the
+  // empty row of a group without layouts gets no letter.
+  const int rowCount = gridLayoutCount_ + 1;
   for (int i = 1; i < rowCount; ++i) {
     QString letter;
-    QColor colour;
-    if (i <= countA) {
+    if (i <= countA)
       letter = QStringLiteral("A");
-      colour = QColor(255, 170, 170);
-    } else if (i < rowCount - countC) {
+    else if (i < rowCount - countC)
       letter = QStringLiteral("B");
-      colour = QColor(170, 255, 170);
-    } else {
+    else
       letter = QStringLiteral("C");
-      colour = QColor(170, 170, 255);
-    }
     auto* cell = new QTableWidgetItem(letter);
     cell->setTextAlignment(Qt::AlignCenter);
-    cell->setBackground(colour);
+    cell->setBackground(RangeColour(letter));
     SG1->setItem(i - 1, 0, cell);
   }
+  if (gridLayoutCount_ == 0) delete SG1->takeItem(0, 0);
+}
+
+QString TForm1::GridRangeLetter(int row) const {
+  if (row < 0 || row >= gridLayoutCount_) return QString();
+  const QTableWidgetItem* cell = SG1->item(row, 0);
+  return cell ? cell->text() : QString();
 }
 
 void TForm1::ClearGridBitmaps() {
   for (int r = 0; r < SG1->rowCount(); ++r)
     if (QTableWidgetItem* item = SG1->item(r, 1)) item->setData(Qt::DecorationRole, QVariant());
+}
+
+void TForm1::SG1DblClickCell(int row) {
+  if (!LayoutsNode || row < 0 || row >= LayoutsNode->childCount()) return;
+  TreeView1->setCurrentItem(LayoutsNode->child(row));
+}
+
+void TForm1::SG1RightClickCell(int row, int column, const QPoint& globalPos) {
+  if (row < 0 || column <= 0 || GridRangeLetter(row) != QStringLiteral("B")) return;
+  if (!SG1->selectionModel()->isRowSelected(row, QModelIndex())) SG1->selectRow(row);
+  SG1->setFocus();
+  PopupDeleteMenu(globalPos, 2);
+}
+
+void TForm1::Image2MouseDown(QMouseEvent* event) {
+  if (event->button() != Qt::RightButton || !LayoutsNode) return;
+  QTreeWidgetItem* node = TreeView1->currentItem();
+  if (!node || node->parent() != LayoutsNode) return;
+  const int index = LayoutsNode->indexOfChild(node);
+  if (GridRangeLetter(index) != QStringLiteral("B")) return;
+  largeViewIndex_ = index;
+  PopupDeleteMenu(event->globalPosition().toPoint(), 3);
+}
+
+QList<int> TForm1::CollectTreeSelection() const {
+  QList<int> out;
+  if (!LayoutsNode) return out;
+  for (int i = 0; i < LayoutsNode->childCount(); ++i)
+    if (LayoutsNode->child(i)->isSelected() && NodeImage(LayoutsNode->child(i)) == 3) out << i;
+  return out;
+}
+
+QList<int> TForm1::CollectGridSelection() const {
+  QList<int> out;
+  const QList<QTableWidgetSelectionRange> ranges = SG1->selectedRanges();
+  if (ranges.isEmpty()) return out;
+  int top = ranges.first().topRow(), bottom = ranges.first().bottomRow();
+  for (const auto& r : ranges) {
+    top = std::min(top, r.topRow());
+    bottom = std::max(bottom, r.bottomRow());
+  }
+  for (int row = top; row <= bottom; ++row)
+    if (GridRangeLetter(row) == QStringLiteral("B")) out << row;
+  return out;
+}
+
+void TForm1::aDeleteLayoutExecute() {
+  struct Later {
+    TForm1* f;
+    ~Later() {
+      f->UpdateCaption();
+      f->UpdateActions();
+    }
+  } later{this};
+  QList<int> stack;
+  if (popupSource_ == 3)
+    stack << largeViewIndex_;
+  else if (popupSource_ == 1 || (popupSource_ == 0 && TreeView1->hasFocus()))
+    stack = CollectTreeSelection();
+  else if (popupSource_ == 2 || (popupSource_ == 0 && SG1->hasFocus()))
+    stack = CollectGridSelection();
+  if (!Nodes.Group) return;
+  const int answer = platform::Dialogs().MessageBox(this, LT(1003), LT(1004), platform::MsgType::Confirmation,
+                                                    platform::mbYes | platform::mbNo, platform::mbYes);
+  if (answer != platform::mrYes) return;
+  // Highest first, so the indexes below stay right; an index past the
+  // layouts is ignored.
+  {
+    const QSignalBlocker block(TreeView1);
+    while (!stack.isEmpty()) {
+      const int index = stack.takeLast();
+      TXmlNode* layout = GetLayoutNode(index);
+      if (!layout) continue;
+      if (LayoutsNode && index < LayoutsNode->childCount()) delete LayoutsNode->takeChild(index);
+      const int child = Nodes.Group->IndexOf(layout);
+      if (child >= 0) Nodes.Group->RemoveChild(child);
+    }
+  }
+  WriteAttrInt(Nodes.Group, QStringLiteral("Count"), static_cast<int>(Nodes.Group->ChildElements().size()));
+  XMLDoc1.SetModified(true);
+  FillLayoutGrid();
+  QTreeWidgetItem* node = TreeView1->currentItem();
+  if (!node && LayoutsNode) {
+    node = LayoutsNode;
+    const QSignalBlocker block(TreeView1);
+    TreeView1->setCurrentItem(node);
+  }
+  TreeView1Change(node);
 }
 
 void TForm1::ShowLargeLayout(int index) {
@@ -752,7 +1141,9 @@ void TForm1::ShowLargeLayout(int index) {
   Image2->clear();
   Image2->hide();
   Shape1->hide();
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // The cleared page is painted at once, without running the event loop
+  // inside a render.
+  if (AdvPanel3->isVisible()) AdvPanel3->repaint();
   TXmlNode* layout = GetLayoutNode(index);
   if (!layout || !Form_PageLayout) return;
   const QImage picture =
@@ -781,11 +1172,43 @@ void TForm1::PlaceLargeImage() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == AdvPanel3 && event->type() == QEvent::Resize &&
-      AdvPageControl1->currentWidget() == tsLayout && Image2->isVisible()) {
+  // Events that arrive while the window is being built find no views yet.
+  if (!SG1 || !AdvPanel3 || !AdvPanel2 || !mddInfoPanelDesc) return platform::TForm::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  if (watched == AdvPanel3 && type == QEvent::Resize && AdvPageControl1->currentWidget() == tsLayout &&
+      Image2->isVisible()) {
     PlaceLargeImage();
     timerPokazDuzyUklad->stop();
     timerPokazDuzyUklad->start();
+  } else if (watched == AdvPanel2 && type == QEvent::Resize) {
+    if (AdvPageControl1->currentWidget() == tsInfo) PlaceInfoPanel();
+  } else if (watched == TreeView1->viewport() && type == QEvent::MouseButtonPress) {
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (me->button() == Qt::RightButton) {
+      TreeView1MouseDown(me);
+      return true;
+    }
+  } else if (watched == SG1->viewport() && type == QEvent::MouseButtonPress) {
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (me->button() == Qt::RightButton) {
+      const QModelIndex at = SG1->indexAt(me->position().toPoint());
+      if (at.isValid()) SG1RightClickCell(at.row(), at.column(), me->globalPosition().toPoint());
+      return true;
+    }
+  } else if (watched == Image2 && type == QEvent::MouseButtonPress) {
+    Image2MouseDown(static_cast<QMouseEvent*>(event));
+  } else if ((watched == SG1 || watched == TreeView1) && (type == QEvent::FocusIn || type == QEvent::FocusOut)) {
+    // The selection colours follow the focus (SG1Enter, SG1Exit); the tree's
+    // row background beside its node (the branch area) takes them too.
+    if (watched == TreeView1) {
+      QPalette pal = TreeView1->palette();
+      const QColor c = type == QEvent::FocusIn ? QColor(166, 202, 240) : QColor(204, 204, 204);
+      for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) pal.setColor(g, QPalette::Highlight, c);
+      TreeView1->setPalette(pal);
+    }
+    static_cast<QAbstractItemView*>(watched)->viewport()->update();
+  } else if (watched == mddInfoPanelDesc->Memo() && type == QEvent::KeyPress) {
+    if (DescriptionKey(static_cast<QKeyEvent*>(event))) return true;
   }
   return platform::TForm::eventFilter(watched, event);
 }
@@ -796,15 +1219,278 @@ void TForm1::timerPokazDuzyUkladTimer() {
   if (node && node->parent() == LayoutsNode && LayoutsNode) ShowLargeLayout(LayoutsNode->indexOfChild(node));
 }
 
-void TForm1::PlaceInfoPanel() {}
+// ---------------------------------------------------------------------------
+// The information panel editor
 
-void TForm1::ShowInfoTexts() {}
+void TForm1::WriteInfoText(const QString& name, const QString& value) {
+  if (!Nodes.Info) return;
+  WriteChildText(Nodes.Info, name, value);
+  XMLDoc1.SetModified(true);
+}
+
+void TForm1::WriteInfoInt(const QString& name, int value) {
+  if (!Nodes.Info) return;
+  WriteChildInt(Nodes.Info, name, value);
+  XMLDoc1.SetModified(true);
+}
+
+void TForm1::InfoToControls() {
+  ControlsLoaded = false;
+  struct Loaded {
+    bool& b;
+    ~Loaded() { b = true; }
+  } loaded{ControlsLoaded};
+  edInfoPanelName->setText(ReadChildText(Nodes.Info, QStringLiteral("Name")));
+  const common::TFontSpec nameFont = layoutplanner::TextToFont(ReadChildText(Nodes.Info, QStringLiteral("NameFont")));
+  ASInfoPanel1->Caption()->setFont(nameFont.ToQFont());
+  nameFont_ = nameFont;
+  AdvToolSelector1->SetItemIndex(std::clamp(ReadChildInt(Nodes.Info, QStringLiteral("NameAlign"), 0), 0, 2));
+  mddInfoPanelDesc->SetText(ReadChildText(Nodes.Info, QStringLiteral("Desc")));
+  descFont_ = layoutplanner::TextToFont(ReadChildText(Nodes.Info, QStringLiteral("DescFont")));
+  AdvToolSelector2->SetItemIndex(std::clamp(ReadChildInt(Nodes.Info, QStringLiteral("DescAlign"), 4), 0, 8));
+  ComboBoxEx1->setCurrentIndex(std::clamp(ReadChildInt(Nodes.Info, QStringLiteral("IPPosition"), 6), 0, 8));
+  seInfoPanelMargX->setValue(ReadChildInt(Nodes.Info, QStringLiteral("IPMargX"), 10));
+  seInfoPanelMargY->setValue(ReadChildInt(Nodes.Info, QStringLiteral("IPMargY"), 10));
+  seInfoPanelWidth->setValue(ReadChildInt(Nodes.Info, QStringLiteral("IPWidth"), 200));
+  seInfoPanelHeight->setValue(ReadChildInt(Nodes.Info, QStringLiteral("IPHeight"), 200));
+  seInfoPanelPadding->setValue(ReadChildInt(Nodes.Info, QStringLiteral("IPPadding"), 4));
+  IPColor = common::TextToArgb(ReadChildText(Nodes.Info, QStringLiteral("IPColor"), QStringLiteral("0000002B")));
+  ApplyPanelColor();
+  BgColor = common::TextToArgb(ReadChildText(Nodes.Info, QStringLiteral("BgColor"), QStringLiteral("FFFFFF")));
+  ApplyBackgroundColor();
+  AdvPageControl2->setCurrentIndex(0);
+}
+
+void TForm1::PlaceInfoPanel() {
+  const int W = AdvPanel2->width();
+  const int H = AdvPanel2->height();
+  const int position = ComboBoxEx1->currentIndex();
+  const int w = seInfoPanelWidth->value();
+  const int h = seInfoPanelHeight->value();
+  int x = seInfoPanelMargX->value();
+  int y = seInfoPanelMargY->value();
+  if (position == 1 || position == 4 || position == 7) x = seInfoPanelMargX->value() + (W - w) / 2;
+  if (position == 2 || position == 5 || position == 8) x = W - w - seInfoPanelMargX->value();
+  if (position == 3 || position == 4 || position == 5) y = seInfoPanelMargY->value() + (H - h) / 2;
+  if (position == 6 || position == 7 || position == 8) y = H - h - seInfoPanelMargY->value();
+  ASInfoPanel1->setGeometry(x, y, w, h);
+  ASInfoPanel1->SetPadding(seInfoPanelPadding->value());
+  ASInfoPanel1->raise();
+  ASInfoPanel1->update();
+}
+
+static QStringList DescriptionHtml(const QStringList& lines, const QString& alignValue) {
+  const QChar first = alignValue.isEmpty() ? u'L' : alignValue[0];
+  const QString a = first == u'C' ? QStringLiteral("center") : first == u'R' ? QStringLiteral("right")
+                                                                             : QStringLiteral("left");
+  QString html;
+  for (const QString& line : lines) html += QStringLiteral("<P align=\"") + a + QStringLiteral("\">") + line +
+                                            QStringLiteral("</P>");
+  return {html};
+}
+
+void TForm1::ShowInfoTexts() {
+  ASInfoPanel1->SetCaption(edInfoPanelName->text(), nameFont_.ToQFont(), common::TColorToQColor(nameFont_.Color),
+                           AdvToolSelector1->ItemIndex());
+  const int position = AdvToolSelector2->ItemIndex();
+  QFont descFont = descFont_.ToQFont();
+  ASInfoPanel1->SetHtml(DescriptionHtml(mddInfoPanelDesc->Lines(), AdvToolSelector2->ItemValue(position)), descFont,
+                        position);
+  QPalette pal = ASInfoPanel1->Html()->palette();
+  pal.setColor(QPalette::WindowText, common::TColorToQColor(descFont_.Color));
+  ASInfoPanel1->Html()->setPalette(pal);
+}
+
+void TForm1::edInfoPanelNameChange() {
+  if (!ControlsLoaded) return;
+  ShowInfoTexts();
+  WriteInfoText(QStringLiteral("Name"), edInfoPanelName->text());
+  UpdateCaption();
+}
+
+void TForm1::mddInfoPanelDescMemoChange() {
+  if (!ControlsLoaded) return;
+  ShowInfoTexts();
+  // Lines joined by the line breaks a Windows text keeps.
+  WriteInfoText(QStringLiteral("Desc"), mddInfoPanelDesc->Lines().join(QStringLiteral("\r\n")));
+  UpdateCaption();
+}
+
+void TForm1::AdvToolSelector1Select() {
+  ShowInfoTexts();
+  WriteInfoInt(QStringLiteral("NameAlign"), AdvToolSelector1->ItemIndex());
+  UpdateCaption();
+}
+
+void TForm1::AdvToolSelector2Select() {
+  ShowInfoTexts();
+  WriteInfoInt(QStringLiteral("DescAlign"), AdvToolSelector2->ItemIndex());
+  UpdateCaption();
+}
+
+void TForm1::ToolButton5Click() {
+  common::TFontSpec font = nameFont_;
+  if (!ExecuteFontDialog(this, font)) return;
+  nameFont_ = font;
+  ShowInfoTexts();
+  WriteInfoText(QStringLiteral("NameFont"), layoutplanner::FontToText(font));
+  UpdateCaption();
+}
+
+void TForm1::ToolButton6Click() {
+  common::TFontSpec font = descFont_;
+  if (!ExecuteFontDialog(this, font)) return;
+  descFont_ = font;
+  ShowInfoTexts();
+  WriteInfoText(QStringLiteral("DescFont"), layoutplanner::FontToText(font));
+  UpdateCaption();
+}
+
+void TForm1::PozycjaRozmiarInfoPanel_OnChange() {
+  if (!ControlsLoaded) return;
+  PlaceInfoPanel();
+  WriteInfoInt(QStringLiteral("IPPosition"), ComboBoxEx1->currentIndex());
+  WriteInfoInt(QStringLiteral("IPMargX"), seInfoPanelMargX->value());
+  WriteInfoInt(QStringLiteral("IPMargY"), seInfoPanelMargY->value());
+  WriteInfoInt(QStringLiteral("IPWidth"), seInfoPanelWidth->value());
+  WriteInfoInt(QStringLiteral("IPHeight"), seInfoPanelHeight->value());
+  WriteInfoInt(QStringLiteral("IPPadding"), seInfoPanelPadding->value());
+  UpdateCaption();
+}
+
+QRect TForm1::HeaderButtonRect(int index) const {
+  const int b = mddInfoPanelDesc->DropDownButtonWidth();
+  const QPoint origin = mddInfoPanelDesc->mapToGlobal(QPoint(0, 0));
+  const int left = index * b;
+  const int top = mddInfoPanelDesc->height();
+  // Qt keeps a width and a height: the rectangle reaches down to the bottom
+  // of the header that drops down under the control.
+  return QRect(origin.x() + left, origin.y() + top, b, mddInfoPanelDesc->DropDownHeaderHeight());
+}
+
+void TForm1::mddInfoPanelDescDropDownHeaderButtonClick(int index) {
+  QTextCursor cursor = mddInfoPanelDesc->Memo()->textCursor();
+  switch (index) {
+    case 0: common::ApplyTag(cursor, common::THtmlTag::Bold); break;
+    case 1: common::ApplyTag(cursor, common::THtmlTag::Italic); break;
+    case 2: common::ApplyTag(cursor, common::THtmlTag::Underline); break;
+    case 3: {
+      QString link;
+      if (platform::Dialogs().InputQuery(this, QStringLiteral("Adres:"), QStringLiteral("Link"), link))
+        common::ApplyTag(cursor, common::THtmlTag::Link, link);
+      break;
+    }
+    case 4:
+    case 5:
+      if (common::Form_Color)
+        common::Form_Color->ShowColorPicker(
+            HeaderButtonRect(index), 0xFF000000u, true, nullptr,
+            [this](common::TArgb c, const QString& key) { ColorSelected(c, key); },
+            index == 4 ? QStringLiteral("OpisFontKolor") : QStringLiteral("OpisFontTlo"));
+      return;
+    default: return;
+  }
+  mddInfoPanelDesc->Memo()->setTextCursor(cursor);
+}
+
+void TForm1::btnInfoPanelColorClick() {
+  if (!common::Form_Color) return;
+  common::Form_Color->ShowColorPicker(
+      common::ScreenRectOf(btnInfoPanelColor), IPColor, true, this,
+      [this](common::TArgb c, const QString& key) { ColorSelected(c, key); }, QStringLiteral("IPColor"));
+}
+
+void TForm1::btnBgColorClick() {
+  if (!common::Form_Color) return;
+  common::Form_Color->ShowColorPicker(
+      common::ScreenRectOf(btnBgColor), BgColor, false, this,
+      [this](common::TArgb c, const QString& key) { ColorSelected(c, key); }, QStringLiteral("BgColor"));
+}
+
+void TForm1::ColorSelected(quint32 colour, const QString& name) {
+  if (name == QStringLiteral("OpisFontKolor") || name == QStringLiteral("OpisFontTlo")) {
+    QTextCursor cursor = mddInfoPanelDesc->Memo()->textCursor();
+    common::ApplyTag(cursor, name == QStringLiteral("OpisFontKolor") ? common::THtmlTag::FontColor
+                                                                     : common::THtmlTag::FontBg,
+                     QString(), colour);
+    mddInfoPanelDesc->Memo()->setTextCursor(cursor);
+  } else if (name == QStringLiteral("IPColor")) {
+    IPColor = colour;
+    WriteInfoText(QStringLiteral("IPColor"), common::ArgbToText(colour, true));
+    ApplyPanelColor();
+  } else if (name == QStringLiteral("BgColor")) {
+    BgColor = colour;
+    WriteInfoText(QStringLiteral("BgColor"), common::ArgbToText(colour, true));
+    ApplyBackgroundColor();
+  }
+  UpdateCaption();
+}
+
+void TForm1::ApplyPanelColor() {
+  btnInfoPanelColor->setIcon(QIcon(QPixmap::fromImage(common::MakeColorSwatchImage(IPColor, true))));
+  ASInfoPanel1->SetFillColour(IPColor);
+}
+
+void TForm1::ApplyBackgroundColor() {
+  btnBgColor->setIcon(QIcon(QPixmap::fromImage(common::MakeColorSwatchImage(BgColor | 0xFF000000u, true))));
+  QPalette pal = AdvPanel2->palette();
+  pal.setColor(QPalette::Window, QColor::fromRgb(BgColor & 0x00FFFFFFu));
+  AdvPanel2->setPalette(pal);
+}
+
+void TForm1::btnSelectPhotoClick() {
+  const QString scenario = HasDocument() ? XMLDoc1.FileName() : QString();
+  if (scenario.isEmpty() || !QFileInfo::exists(scenario)) {
+    platform::ShowMessage(LT(1008));
+    return;
+  }
+  platform::FileDialogRequest req;
+  req.filter = QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff);;All files (*)");
+  req.initialDir = PhotoDir;
+  OpenPictureDialog1InitialDir = PhotoDir;
+  const QStringList files = platform::Dialogs().OpenFiles(this, req);
+  if (files.isEmpty()) return;
+  PhotoDir = platform::ExtractFilePath(files.first());
+  QImage picture;
+  // A picture that does not load leaves the old picture file in place.
+  if (!picture.load(files.first())) return;
+  const QString target = PictureFileName(scenario);
+  QString error;
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG")) return;
+  }
+  if (!platform::WriteFileAtomic(target, bytes, &error)) throw platform::Error(error);
+  QFile::remove(ThumbnailFileName(scenario));
+  ShowScenarioPicture();
+}
 
 void TForm1::ShowScenarioPicture() {
-  QPixmap picture;
+  Image1->Clear();
+  QImage picture;
   if (HasDocument() && !XMLDoc1.FileName().isEmpty()) picture.load(PictureFileName(XMLDoc1.FileName()));
   if (picture.isNull()) picture.load(ProgramDir + QStringLiteral("ImgLP/InsertPhoto.png"));
-  Image1->setPixmap(picture);
+  Image1->SetPicture(picture);
+  AdvPanel2->update();
+  ASInfoPanel1->update();
+}
+
+bool TForm1::DescriptionKey(QKeyEvent* event) {
+  if (!mddInfoPanelDesc->IsDroppedDown()) return false;
+  // Caps Lock is read from the key's own state (X11's lock bit).
+  const bool capsLock = (event->nativeModifiers() & 0x2) != 0;
+  const QChar letter = PolishAOgonek(event->key(), event->modifiers(), capsLock, event->text());
+  if (!letter.isNull()) {
+    mddInfoPanelDesc->Memo()->insertPlainText(QString(letter));
+    return true;
+  }
+  if (event->key() == Qt::Key_A && (event->modifiers() & Qt::ControlModifier)) {
+    mddInfoPanelDesc->Memo()->selectAll();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace layoutplanner

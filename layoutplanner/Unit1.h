@@ -3,14 +3,18 @@
 // scenario on the right (information, layout list, one layout large, none),
 // the actions that create, open, save and import scenarios, the settings
 // file, the folders under the data folder and the translator binding.
+#include <QRect>
 #include <QString>
 
+#include "common/colortext.h"
 #include "layoutplanner/scenario.h"
 #include "platform/form.h"
 #include "platform/translator.h"
 #include "platform/xmldoc.h"
 
 class QAction;
+class QKeyEvent;
+class QMouseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -27,12 +31,28 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QFrame;
+class QPushButton;
+class QSpinBox;
+
+namespace common {
+class THtmlLabel;
+}
 
 namespace platform {
 class TStatusBar;
 }
 
+namespace platform {
+class TImageList;
+}
+
 namespace layoutplanner {
+
+class TRangeSlider;
+class TMemoDropDown;
+class TToolSelector;
+class TInfoPanel;
+class TPictureBox;
 
 class TForm1 : public platform::TForm {
   Q_OBJECT
@@ -71,13 +91,31 @@ class TForm1 : public platform::TForm {
   QWidget* tsPanelInfo = nullptr;
   QWidget* tsPhoto = nullptr;
   QLineEdit* edInfoPanelName = nullptr;
-  QPlainTextEdit* mddInfoPanelDesc = nullptr;
+  TMemoDropDown* mddInfoPanelDesc = nullptr;
+  QToolButton* ToolButton5 = nullptr;
+  QToolButton* ToolButton6 = nullptr;
+  TToolSelector* AdvToolSelector1 = nullptr;
+  TToolSelector* AdvToolSelector2 = nullptr;
   QComboBox* ComboBoxEx1 = nullptr;
+  QSpinBox* seInfoPanelMargX = nullptr;
+  QSpinBox* seInfoPanelMargY = nullptr;
+  QSpinBox* seInfoPanelWidth = nullptr;
+  QSpinBox* seInfoPanelHeight = nullptr;
+  QSpinBox* seInfoPanelPadding = nullptr;
+  QPushButton* btnInfoPanelColor = nullptr;
+  QPushButton* btnSelectPhoto = nullptr;
+  QPushButton* btnBgColor = nullptr;
   QFrame* AdvPanel2 = nullptr;
-  QLabel* Image1 = nullptr;
-  // Page tsGroup: the layout list.
+  TPictureBox* Image1 = nullptr;
+  TInfoPanel* ASInfoPanel1 = nullptr;
+  QLabel* GradientLabel1 = nullptr;
+  // Page tsGroup: the layout list and the range slider.
+  QLabel* GradientLabel2 = nullptr;
   QTableWidget* SG1 = nullptr;
+  TRangeSlider* AdvRangeSlider1 = nullptr;
+  platform::TImageList* ImageList16Scenario = nullptr;
   // Page tsLayout: one layout large.
+  QLabel* GradientLabel3 = nullptr;
   QFrame* AdvPanel3 = nullptr;
   QLabel* Image2 = nullptr;
   QFrame* Shape1 = nullptr;
@@ -148,6 +186,35 @@ class TForm1 : public platform::TForm {
   void ShowInfoTexts();
   void ShowScenarioPicture();
   void ShowPage(QWidget* page);
+  void SetupRangeSlider();
+  void AdvRangeSlider1Change();
+  // Layout indexes (0-based, ascending) that a delete would remove.
+  QList<int> CollectTreeSelection() const;
+  QList<int> CollectGridSelection() const;
+  // Number of layouts the list shows (its rows less the empty one).
+  int GridLayoutCount() const { return gridLayoutCount_; }
+  // Range letter of a list row ("" for the empty row of a group without layouts).
+  QString GridRangeLetter(int row) const;
+
+  // ---- the information panel editor ----
+  void InfoToControls();
+  void ApplyPanelColor();
+  void ApplyBackgroundColor();
+  QRect HeaderButtonRect(int index) const;
+  void edInfoPanelNameChange();
+  void mddInfoPanelDescMemoChange();
+  void ToolButton5Click();
+  void ToolButton6Click();
+  void AdvToolSelector1Select();
+  void AdvToolSelector2Select();
+  void PozycjaRozmiarInfoPanel_OnChange();
+  void mddInfoPanelDescDropDownHeaderButtonClick(int index);
+  void btnInfoPanelColorClick();
+  void btnBgColorClick();
+  void btnSelectPhotoClick();
+  void ColorSelected(quint32 colour, const QString& name);
+  // The description's keys while it is dropped down; true when consumed.
+  bool DescriptionKey(QKeyEvent* event);
 
   // ---- action handlers ----
   void aScenarioNewExecute();
@@ -178,6 +245,22 @@ class TForm1 : public platform::TForm {
   QWidget* BuildLayoutPage();
   void SaveDocumentTo(const QString& fileName);
   void ShowALModel();
+  void BuildTreeImages();
+  void TreeView1MouseDown(QMouseEvent* event);
+  void SG1RightClickCell(int row, int column, const QPoint& globalPos);
+  void SG1DblClickCell(int row);
+  void Image2MouseDown(QMouseEvent* event);
+  void PopupDeleteMenu(const QPoint& globalPos, int source);
+  void UpdateNodeTexts();
+  void WriteInfoText(const QString& name, const QString& value);
+  void WriteInfoInt(const QString& name, int value);
+
+  common::TFontSpec nameFont_;
+  common::TFontSpec descFont_;
+  int gridLayoutCount_ = 0;
+  // Where the delete menu was opened: 0 none, 1 tree, 2 list, 3 large view.
+  int popupSource_ = 0;
+  int largeViewIndex_ = -1;
 
   platform::TranslatorBinding translator_;
 };

@@ -6,7 +6,16 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
+#include <QDateTime>
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QUrl>
 #include <QIcon>
 #include <QMenu>
 #include <QSplitter>
@@ -19,15 +28,22 @@
 #include "common/Unit_color.h"
 #include "common/Unit_funpublic.h"
 #include "common/ordering.h"
+#include "common/pictures.h"
+#include "offerdesk/Unit_editalbum.h"
+#include "offerdesk/Unit_editcategory.h"
 #include "offerdesk/Unit_installer.h"
 #include "offerdesk/Unit_interface.h"
 #include "offerdesk/Unit_materials.h"
 #include "offerdesk/Unit_parameters.h"
 #include "offerdesk/Unit_standarddata.h"
 #include "offerdesk/appevents.h"
+#include "offerdesk/dbfile.h"
 #include "offerdesk/icons.h"
 #include "platform/application.h"
 #include "platform/captionpanel.h"
+#include "platform/dbgrid.h"
+#include "platform/fbmodel.h"
+#include "platform/fbservices.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/imagelist.h"
@@ -45,14 +61,6 @@ const QString kOptions = QStringLiteral("Options");
 QString Text(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
 
 bool DirectoryExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
-
-// "host:path" names a database on a server; there is no local file to check.
-bool IsServerName(const QString& name) {
-  const qsizetype colon = name.indexOf(u':');
-  if (colon <= 0 || name.startsWith(u'/')) return false;
-  const qsizetype slash = name.indexOf(u'/');
-  return slash < 0 || colon < slash;
-}
 
 QAction* NewAction(QObject* list, const QString& name, const QString& caption, const QString& hint = {},
                    const QKeySequence& shortcut = {}) {
@@ -83,6 +91,7 @@ TForm1::TForm1(QWidget* parent) : platform::TForm(QStringLiteral("Form1"), 1000,
 
   BuildImageLists();
   BuildActions();
+  BuildDataSets();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -105,25 +114,27 @@ TForm1::TForm1(QWidget* parent) : platform::TForm(QStringLiteral("Form1"), 1000,
   platform::Application().SetErrorPolicy([](const QString& message) {
     if (Form1) Form1->LogError(QStringLiteral("U1.AEE.0"), message);
   });
-  common::SetCommitWork([] {
-    if (Form1) Form1->CommitWork();
+  common::SetCommitWork([] { return Form1 ? Form1->CommitWork() : false; });
+  common::SetRollbackWork([] {
+    if (Form1) Form1->RollbackWork();
   });
-  focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    if (now && (now == DBAdvGrid1 || now == DBAdvGrid2)) DBAdvGridX_OnEnter(static_cast<QTableView*>(now));
-  });
+  focusConnection_ =
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
 
   resize(905, 680);
   FormCreate();
 }
 
 TForm1::~TForm1() {
-  // Closing and tearing down the widgets moves the focus; the handler must
-  // not run on a form that is already half gone.
-  disconnect(focusConnection_);
+  // No focus notification may reach a window that is being taken apart.
+  QObject::disconnect(focusConnection_);
+  if (sqlKategorie) sqlKategorie->SetAfterScroll({});
+  if (sqlAlbumy) sqlAlbumy->SetAfterScroll({});
   FormDestroy();
   if (qApp) qApp->removeEventFilter(ApplicationEvents1);
   platform::Application().SetErrorPolicy({});
   common::SetCommitWork({});
+  common::SetRollbackWork({});
   tr_.reset();
   db_.reset();
   IBDatabase1 = nullptr;
@@ -218,6 +229,8 @@ void TForm1::BuildActions() {
                          QStringLiteral("Move album down"), down);
   aAlbumExport = NewAction(ActionList2, QStringLiteral("aAlbumExport"), QStringLiteral("Export"));
   aAlbumImport = NewAction(ActionList2, QStringLiteral("aAlbumImport"), QStringLiteral("Import"));
+  // Enter of the main keys and of the number pad alike.
+  for (QAction* a : {aCategEdit, aAlbumEdit}) a->setShortcuts({enter, QKeySequence(Qt::Key_Enter)});
   aCategAdd->setIcon(icon16(icoAdd));
   aAlbumAdd->setIcon(icon16(icoAdd));
   aCategDelete->setIcon(icon16(icoDelete));
@@ -233,6 +246,21 @@ void TForm1::BuildActions() {
   aCategImport->setIcon(icon16(icoImport));
   aAlbumImport->setIcon(icon16(icoImport));
   aAlbumClone->setIcon(icon16(icoClone));
+
+  connect(aCategAdd, &QAction::triggered, this, [this] { aCategAddExecute(); });
+  connect(aCategDelete, &QAction::triggered, this, [this] { aCategDeleteExecute(); });
+  connect(aCategEdit, &QAction::triggered, this, [this] { aCategEditExecute(); });
+  connect(aCategUp, &QAction::triggered, this, [this] { aCategUpExecute(); });
+  connect(aCategDown, &QAction::triggered, this, [this] { aCategDownExecute(); });
+  connect(aCategExport, &QAction::triggered, this, [this] { aCategExportExecute(); });
+  connect(aCategImport, &QAction::triggered, this, [this] { aCategImportExecute(); });
+  connect(aAlbumAdd, &QAction::triggered, this, [this] { aAlbumAddExecute(); });
+  connect(aAlbumDelete, &QAction::triggered, this, [this] { aAlbumDeleteExecute(); });
+  connect(aAlbumEdit, &QAction::triggered, this, [this] { aAlbumEditExecute(); });
+  connect(aAlbumUp, &QAction::triggered, this, [this] { aAlbumUpExecute(); });
+  connect(aAlbumDown, &QAction::triggered, this, [this] { aAlbumDownExecute(); });
+  connect(aAlbumExport, &QAction::triggered, this, [this] { aAlbumExportExecute(); });
+  connect(aAlbumImport, &QAction::triggered, this, [this] { aAlbumImportExecute(); });
 }
 
 void TForm1::BuildToolbar() {
@@ -271,7 +299,8 @@ void TForm1::BuildToolbar() {
   };
   QToolButton* dbButton = addButton(aDatabase);
   dbButton->setMenu(popupBazaDanych);
-  dbButton->setPopupMode(QToolButton::MenuButtonPopup);
+  // The whole button opens the menu: the action has no command of its own.
+  dbButton->setPopupMode(QToolButton::InstantPopup);
   addButton(aMaterials);
   addButton(aParameters);
   addButton(aCustomerData);
@@ -279,34 +308,230 @@ void TForm1::BuildToolbar() {
   addButton(aInstaller);
 }
 
+void TForm1::BuildDataSets() {
+  sqlKategorie = new platform::DataSet(IBTransaction1, this);
+  sqlKategorie->setObjectName(QStringLiteral("sqlKategorie"));
+  sqlKategorie->SetSelectSQL(QStringList{QStringLiteral("select *"), QStringLiteral("from KATEGORIE"),
+                                         QStringLiteral("order by KOLEJ")});
+  sqlKategorie->SetGenerator(QStringLiteral("GEN_KATEGORIE_ID"), QStringLiteral("ID"),
+                             platform::GeneratorApply::OnPost);
+  sqlKategorie->SetAfterScroll([this](platform::DataSet&) { sqlKategorieAfterScroll(); });
+
+  sqlAlbumy = new platform::DataSet(IBTransaction1, this);
+  sqlAlbumy->setObjectName(QStringLiteral("sqlAlbumy"));
+  sqlAlbumy->SetSelectSQL(QStringList{QStringLiteral("select *"), QStringLiteral("from ALBUMY"),
+                                      QStringLiteral("where KATEGORIAID = :kategid"),
+                                      QStringLiteral("order by KOLEJ")});
+  sqlAlbumy->SetGenerator(QStringLiteral("GEN_ALBUMY_ID"), QStringLiteral("ID"),
+                          platform::GeneratorApply::OnNewRecord);
+  sqlAlbumy->SetAfterScroll([this](platform::DataSet&) { sqlAlbumyAfterScroll(); });
+
+  dsKategorie = new platform::DataSetModel(sqlKategorie, this);
+  dsKategorie->setObjectName(QStringLiteral("dsKategorie"));
+  dsKategorie->SetColumns({QStringLiteral("ID"), QStringLiteral("NAZWA")},
+                          {QStringLiteral("ID"), QStringLiteral("Category name")});
+  dsKategorie->SetAlignment(0, Qt::AlignCenter);
+  dsAlbumy = new platform::DataSetModel(sqlAlbumy, this);
+  dsAlbumy->setObjectName(QStringLiteral("dsAlbumy"));
+  dsAlbumy->SetColumns({QStringLiteral("ID"), QStringLiteral("NAZWA"), QStringLiteral("OPIS"), QStringLiteral("SZER"),
+                        QStringLiteral("WYS"), QStringLiteral("DPI")},
+                       {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Description"),
+                        QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("DPI")});
+  for (int c : {0, 3, 4, 5}) dsAlbumy->SetAlignment(c, Qt::AlignCenter);
+
+  // The name labels follow their rows as bound labels do.
+  for (auto sig : {&platform::DataSet::DataReset, &platform::DataSet::StateChanged})
+    connect(sqlKategorie, sig, this, [this] { RefreshCategoryName(); });
+  connect(sqlKategorie, &platform::DataSet::RowChanged, this, [this] { RefreshCategoryName(); });
+  connect(sqlKategorie, &platform::DataSet::CurrentRowChanged, this, [this] { RefreshCategoryName(); });
+  for (auto sig : {&platform::DataSet::DataReset, &platform::DataSet::StateChanged})
+    connect(sqlAlbumy, sig, this, [this] { RefreshAlbumName(); });
+  connect(sqlAlbumy, &platform::DataSet::RowChanged, this, [this] { RefreshAlbumName(); });
+  connect(sqlAlbumy, &platform::DataSet::CurrentRowChanged, this, [this] { RefreshAlbumName(); });
+}
+
+void TForm1::BuildPanelToolbars() {
+  auto makeBar = [](const QString& name, QWidget* parent) {
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(name);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setFocusPolicy(Qt::NoFocus);
+    return bar;
+  };
+  ToolBar2 = makeBar(QStringLiteral("ToolBar2"), AdvPanel1->Content());
+  for (QAction* a : {aCategAdd, aCategDelete, aCategEdit}) ToolBar2->addAction(a);
+  ToolBar2->addSeparator();
+  for (QAction* a : {aCategUp, aCategDown}) ToolBar2->addAction(a);
+  // The export and import buttons exist but are hidden.
+  for (QAction* a : {aCategExport, aCategImport}) {
+    auto* b = new QToolButton(ToolBar2);
+    b->setDefaultAction(a);
+    ToolBar2->addWidget(b)->setVisible(false);
+  }
+
+  popupAddAlbum = new QMenu(this);
+  popupAddAlbum->setObjectName(QStringLiteral("popupAddAlbum"));
+  popupAddAlbum->addAction(aAlbumClone);
+
+  ToolBar3 = makeBar(QStringLiteral("ToolBar3"), AdvPanel2->Content());
+  AlbumAddButton = new QToolButton(ToolBar3);
+  AlbumAddButton->setObjectName(QStringLiteral("AlbumAddButton"));
+  AlbumAddButton->setDefaultAction(aAlbumAdd);
+  AlbumAddButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  AlbumAddButton->setAutoRaise(true);
+  AlbumAddButton->setMenu(popupAddAlbum);
+  AlbumAddButton->setPopupMode(QToolButton::MenuButtonPopup);
+  AlbumAddButton->setFocusPolicy(Qt::NoFocus);
+  ToolBar3->addWidget(AlbumAddButton);
+  for (QAction* a : {aAlbumDelete, aAlbumEdit}) ToolBar3->addAction(a);
+  ToolBar3->addSeparator();
+  for (QAction* a : {aAlbumUp, aAlbumDown}) ToolBar3->addAction(a);
+  for (QAction* a : {aAlbumExport, aAlbumImport}) {
+    auto* b = new QToolButton(ToolBar3);
+    b->setDefaultAction(a);
+    ToolBar3->addWidget(b)->setVisible(false);
+  }
+
+  popupKategorie = new QMenu(this);
+  popupKategorie->setObjectName(QStringLiteral("popupKategorie"));
+  for (QAction* a : {aCategAdd, aCategDelete, aCategEdit}) popupKategorie->addAction(a);
+  popupKategorie->addSeparator();
+  for (QAction* a : {aCategExport, aCategImport}) popupKategorie->addAction(a);
+
+  popupAlbumy = new QMenu(this);
+  popupAlbumy->setObjectName(QStringLiteral("popupAlbumy"));
+  for (QAction* a : {aAlbumAdd, aAlbumClone, aAlbumDelete, aAlbumEdit}) popupAlbumy->addAction(a);
+  popupAlbumy->addSeparator();
+  for (QAction* a : {aAlbumExport, aAlbumImport}) popupAlbumy->addAction(a);
+}
+
 void TForm1::BuildCatalogue() {
   AdvSplitter1 = new QSplitter(Qt::Vertical, this);
   AdvSplitter1->setObjectName(QStringLiteral("AdvSplitter1"));
   AdvSplitter1->setChildrenCollapsible(false);
 
-  auto makePanel = [&](const QString& name, const QString& caption, const QString& gridName, QTableView*& grid) {
+  // A panel: caption, its toolbar above a white picture column and the grid.
+  auto makePanel = [&](const QString& name, const QString& caption, const QString& sideName,
+                       const QString& gridName, platform::TDBGrid*& grid, QWidget*& side) {
     auto* panel = new platform::TCaptionPanel(name, AdvSplitter1);
     panel->SetCaption(caption);
     panel->setMinimumHeight(60);
     auto* content = new QVBoxLayout(panel->Content());
     content->setContentsMargins(0, 0, 0, 0);
-    grid = new QTableView(panel->Content());
-    grid->setObjectName(gridName);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    content->addWidget(grid);
+    content->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    side = new QWidget(panel->Content());
+    side->setObjectName(sideName);
+    side->setFixedWidth(191);
+    side->setAutoFillBackground(true);
+    QPalette white = side->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    side->setPalette(white);
+    grid = new platform::TDBGrid(gridName, panel->Content());
+    row->addWidget(side);
+    row->addWidget(grid, 1);
+    content->addLayout(row, 1);
     AdvSplitter1->addWidget(panel);
     return panel;
   };
-  AdvPanel1 = makePanel(QStringLiteral("AdvPanel1"), QStringLiteral("Category"), QStringLiteral("DBAdvGrid1"),
-                        DBAdvGrid1);
-  AdvPanel2 = makePanel(QStringLiteral("AdvPanel2"), QStringLiteral("Album tamplates"),
-                        QStringLiteral("DBAdvGrid2"), DBAdvGrid2);
+  AdvPanel1 = makePanel(QStringLiteral("AdvPanel1"), QStringLiteral("Category"), QStringLiteral("AdvPanel3"),
+                        QStringLiteral("DBAdvGrid1"), DBAdvGrid1, AdvPanel3);
+  AdvPanel2 = makePanel(QStringLiteral("AdvPanel2"), QStringLiteral("Album tamplates"), QStringLiteral("AdvPanel4"),
+                        QStringLiteral("DBAdvGrid2"), DBAdvGrid2, AdvPanel4);
+  BuildPanelToolbars();
+  static_cast<QVBoxLayout*>(AdvPanel1->Content()->layout())->insertWidget(0, ToolBar2);
+  static_cast<QVBoxLayout*>(AdvPanel2->Content()->layout())->insertWidget(0, ToolBar3);
+
+  auto makeLabel = [](const QString& name, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    return l;
+  };
+  auto* side1 = new QVBoxLayout(AdvPanel3);
+  side1->setContentsMargins(0, 4, 0, 4);
+  side1->setSpacing(4);
+  Image1 = makeLabel(QStringLiteral("Image1"), AdvPanel3);
+  Image1->setFixedSize(191, 64);
+  DBText1 = makeLabel(QStringLiteral("DBText1"), AdvPanel3);
+  DBText1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  DBText1->setWordWrap(true);
+  DBText1->setTextFormat(Qt::PlainText);
+  side1->addWidget(Image1);
+  side1->addWidget(DBText1);
+  side1->addStretch(1);
+
+  auto* side2 = new QVBoxLayout(AdvPanel4);
+  side2->setContentsMargins(0, 4, 0, 4);
+  side2->setSpacing(4);
+  Image2 = makeLabel(QStringLiteral("Image2"), AdvPanel4);
+  Image2->setFixedSize(191, 128);
+  DBText2 = makeLabel(QStringLiteral("DBText2"), AdvPanel4);
+  DBText2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  DBText2->setWordWrap(true);
+  DBText2->setTextFormat(Qt::PlainText);
+  HTMLabel1 = makeLabel(QStringLiteral("HTMLabel1"), AdvPanel4);
+  HTMLabel1->setTextFormat(Qt::RichText);
+  HTMLabel1->setWordWrap(true);
+  HTMLabel1->setMaximumHeight(55);
+  HTMLabel1->setContentsMargins(4, 0, 4, 0);
+  HTMLabel1->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+  HTMLabel1->setOpenExternalLinks(false);
+  connect(HTMLabel1, &QLabel::linkActivated, this, [this](const QString& link) { HTMLabel1AnchorClick(link); });
+  side2->addWidget(Image2);
+  side2->addWidget(DBText2);
+  side2->addWidget(HTMLabel1);
+  side2->addStretch(1);
+
+  QFont bold = DBAdvGrid1->font();
+  bold.setBold(true);
+  DBAdvGrid1->setFont(bold);
+  DBAdvGrid1->SetDataSource(dsKategorie);
+  DBAdvGrid1->SetColumnWidths({30, 0});
+  DBAdvGrid1->SetPopupMenu(popupKategorie);
+  DBAdvGrid2->SetDataSource(dsAlbumy);
+  DBAdvGrid2->SetColumnWidths({30, 250, 0, 50, 50, 50});
+  DBAdvGrid2->SetOneRowPerWheelStep(true);
+  DBAdvGrid2->SetPopupMenu(popupAlbumy);
+  DBAdvGrid1->OnDblClickCell = [this](int r, int c) { DBAdvGrid1DblClickCell(r, c); };
+  DBAdvGrid2->OnDblClickCell = [this](int r, int c) { DBAdvGrid2DblClickCell(r, c); };
+  DBAdvGrid1->OnBeforePopup = [this] { UpdateActions(); };
+  DBAdvGrid2->OnBeforePopup = [this] { UpdateActions(); };
+
+  // The panel commands' shortcuts live on their grid: Ins, Del, Enter,
+  // Ctrl+Up and Ctrl+Down reach only the panel whose grid has the focus.
+  for (QAction* a : {aCategAdd, aCategDelete, aCategEdit, aCategUp, aCategDown}) {
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    DBAdvGrid1->addAction(a);
+  }
+  for (QAction* a : {aAlbumAdd, aAlbumDelete, aAlbumEdit, aAlbumUp, aAlbumDown}) {
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    DBAdvGrid2->addAction(a);
+  }
+
+  // A click on a panel's caption or picture column puts the focus on its grid.
+  AdvPanel1->installEventFilter(this);
+  AdvPanel2->installEventFilter(this);
+  AdvPanel1->CaptionLabel()->installEventFilter(this);
+  AdvPanel2->CaptionLabel()->installEventFilter(this);
+  AdvPanel3->installEventFilter(this);
+  AdvPanel4->installEventFilter(this);
+
+  // Design-time looks: categories active, albums inactive.
+  AdvPanel12_OnEnter(AdvPanel1);
+  AdvPanel12_OnExit(AdvPanel2);
+  DBAdvGrid1->SetActiveLook(true);
+  DBAdvGrid2->SetActiveLook(false);
+
   AdvSplitter1->setStretchFactor(0, 0);
   AdvSplitter1->setStretchFactor(1, 1);
   AdvSplitter1->setSizes({226, 680 - 226});
+  ShowCategoryIcon();
+  ShowAlbumIcon();
 }
 
 QString TForm1::Title() const { return platform::Application().Title(); }
@@ -453,17 +678,43 @@ void TForm1::LoadAppIcon() {
 
 // --- actions ----------------------------------------------------------------------
 
-ListPosition TForm1::CategoryPosition() const {
+namespace {
+
+// The current row of an ordered list as UpdateActions weighs it.
+ListPosition PositionOf(platform::DataSet* ds, const QWidget* grid) {
   ListPosition p;
-  p.focused = DBAdvGrid1 && DBAdvGrid1->hasFocus();
+  p.focused = grid && grid->hasFocus();
+  if (ds && ds->Active() && ds->CurrentRow() >= 0) {
+    if (platform::Field* id = ds->FindField(QStringLiteral("ID"))) p.id = id->AsInteger();
+    if (platform::Field* pos = ds->FindField(QStringLiteral("KOLEJ"))) p.pos = pos->AsInteger();
+    p.count = ds->RecordCount();
+  }
   return p;
 }
 
-ListPosition TForm1::AlbumPosition() const {
-  ListPosition p;
-  p.focused = DBAdvGrid2 && DBAdvGrid2->hasFocus();
-  return p;
+int CurrentInt(platform::DataSet* ds, const QString& field) {
+  if (!ds || !ds->Active() || ds->CurrentRow() < 0) return 0;
+  platform::Field* f = ds->FindField(field);
+  return f ? f->AsInteger() : 0;
 }
+
+QString CurrentText(platform::DataSet* ds, const QString& field) {
+  if (!ds || !ds->Active() || ds->CurrentRow() < 0) return {};
+  platform::Field* f = ds->FindField(field);
+  return f ? f->AsString() : QString();
+}
+
+QByteArray CurrentBytes(platform::DataSet* ds, const QString& field) {
+  if (!ds || !ds->Active() || ds->CurrentRow() < 0) return {};
+  platform::Field* f = ds->FindField(field);
+  return f ? f->AsBytes() : QByteArray();
+}
+
+}  // namespace
+
+ListPosition TForm1::CategoryPosition() const { return PositionOf(sqlKategorie, DBAdvGrid1); }
+
+ListPosition TForm1::AlbumPosition() const { return PositionOf(sqlAlbumy, DBAdvGrid2); }
 
 ActionInputs TForm1::CurrentActionInputs() const {
   ActionInputs in;
@@ -501,17 +752,424 @@ void TForm1::UpdateActions() {
   aAlbumImport->setEnabled(s.aAlbumImport);
 }
 
+// --- focus looks -----------------------------------------------------------------
+
+void TForm1::FocusChanged(QWidget* now) {
+  // Only moves inside this window change its looks: a modal editor taking
+  // the focus leaves the panel that had it active, as it will have it back.
+  if (!now || now->window() != this) return;
+  platform::TCaptionPanel* panel = nullptr;
+  for (platform::TCaptionPanel* p : {AdvPanel1, AdvPanel2})
+    if (p && (p == now || p->isAncestorOf(now))) panel = p;
+  QTableView* grid = (now == DBAdvGrid1 || now == DBAdvGrid2) ? static_cast<QTableView*>(now) : nullptr;
+  if (grid != focusedGrid_) {
+    if (focusedGrid_) DBAdvGridX_OnExit(focusedGrid_);
+    focusedGrid_ = grid;
+    if (grid) DBAdvGridX_OnEnter(grid);
+  }
+  if (panel != focusedPanel_) {
+    if (focusedPanel_) AdvPanel12_OnExit(focusedPanel_);
+    focusedPanel_ = panel;
+    if (panel) AdvPanel12_OnEnter(panel);
+  }
+  UpdateActions();
+}
+
+namespace {
+void PanelLook(platform::TCaptionPanel* panel, bool active) {
+  if (!panel) return;
+  const QColor border = active ? QColor(0x00, 0x80, 0x80) : QColor(0xBD, 0xB7, 0xAC);
+  panel->setStyleSheet(QStringLiteral("QFrame#") + panel->objectName() + QStringLiteral(" { border: 1px solid ") +
+                       border.name() + QStringLiteral("; }"));
+  if (active)
+    panel->SetCaptionColors(QColor(0x00, 0xC1, 0xC1), QColor(0x00, 0x80, 0x80), QColor(0xFF, 0xFF, 0xFF));
+  else
+    panel->SetCaptionColors(QColor(0xFF, 0xFF, 0xFF), QColor(0xBD, 0xB7, 0xAC), QColor(0x80, 0x80, 0x80));
+}
+
+void GridLook(QTableView* grid, bool active) {
+  if (auto* g = qobject_cast<platform::TDBGrid*>(grid)) g->SetActiveLook(active);
+}
+}  // namespace
+
+void TForm1::AdvPanel12_OnEnter(platform::TCaptionPanel* panel) { PanelLook(panel, true); }
+
+void TForm1::AdvPanel12_OnExit(platform::TCaptionPanel* panel) { PanelLook(panel, false); }
+
 void TForm1::DBAdvGridX_OnEnter(QTableView* grid) {
+  GridLook(grid, true);
   if (grid == DBAdvGrid1 || grid == DBAdvGrid2) UpdateActions();
+}
+
+void TForm1::DBAdvGridX_OnExit(QTableView* grid) { GridLook(grid, false); }
+
+void TForm1::AdvStringGridX_OnEnter(QTableView* grid) { GridLook(grid, true); }
+
+void TForm1::AdvStringGridX_OnExit(QTableView* grid) { GridLook(grid, false); }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (watched == AdvPanel1 || watched == AdvPanel3 || (AdvPanel1 && watched == AdvPanel1->CaptionLabel()))
+      AdvPanel1Click();
+    else if (watched == AdvPanel2 || watched == AdvPanel4 || (AdvPanel2 && watched == AdvPanel2->CaptionLabel()))
+      AdvPanel2Click();
+  }
+  return platform::TForm::eventFilter(watched, event);
+}
+
+void TForm1::AdvPanel1Click() { DBAdvGrid1->setFocus(Qt::MouseFocusReason); }
+
+void TForm1::AdvPanel2Click() { DBAdvGrid2->setFocus(Qt::MouseFocusReason); }
+
+// --- the catalogue lists ------------------------------------------------------------
+
+void TForm1::RefreshCategoryName() { DBText1->setText(CurrentText(sqlKategorie, QStringLiteral("NAZWA"))); }
+
+void TForm1::RefreshAlbumName() { DBText2->setText(CurrentText(sqlAlbumy, QStringLiteral("NAZWA"))); }
+
+void TForm1::sqlKategorieAfterScroll() {
+  ShowCategoryIcon();
+  OpenAlbumsOfCategory();
+  UpdateActions();
+}
+
+void TForm1::OpenAlbumsOfCategory() {
+  try {
+    sqlAlbumy->Close();
+    const int category = CurrentInt(sqlKategorie, QStringLiteral("ID"));
+    sqlAlbumy->ParamByName(QStringLiteral("kategid")).SetInteger(category);
+    sqlAlbumy->Open();
+    ShowAlbumIcon();
+    ShowAlbumDescription();
+  } catch (...) {
+    LogError(QStringLiteral("U1.OTA.909"), platform::CurrentExceptionMessage());
+  }
+}
+
+void TForm1::sqlAlbumyAfterScroll() {
+  ShowAlbumIcon();
+  ShowAlbumDescription();
+  UpdateActions();
+}
+
+void TForm1::ShowCategoryIcon() {
+  try {
+    common::DrawImageCentered(Image1, common::BlobToBitmap(CurrentBytes(sqlKategorie, QStringLiteral("IKONA"))));
+  } catch (...) {
+    LogError(QStringLiteral("U1.PIK.757"), platform::CurrentExceptionMessage());
+  }
+}
+
+void TForm1::ShowAlbumIcon() {
+  try {
+    common::DrawImageCentered(Image2, common::BlobToBitmap(CurrentBytes(sqlAlbumy, QStringLiteral("IKONA"))));
+  } catch (...) {
+    LogError(QStringLiteral("U1.PIA.924"), platform::CurrentExceptionMessage());
+  }
+}
+
+void TForm1::ShowAlbumDescription() {
+  // Each line of the description becomes a centred paragraph; the lines may
+  // carry their own markup (links, emphasis).
+  QString html;
+  for (const QString& line : platform::SplitLines(CurrentText(sqlAlbumy, QStringLiteral("OPIS"))))
+    html += QStringLiteral("<P align=\"center\">") + line + QStringLiteral("</P>");
+  HTMLabel1->setText(html);
+}
+
+void TForm1::HTMLabel1AnchorClick(const QString& link) {
+  QString target = platform::Trim(link);
+  if (target.startsWith(QStringLiteral("www."), Qt::CaseInsensitive)) target = QStringLiteral("http://") + target;
+  const QUrl url(target, QUrl::StrictMode);
+  // Only web and mail links leave the program; nothing is handed to a shell.
+  if (!platform::IsSafeUrl(url)) {
+    LogError(QStringLiteral("U1.HLAC.0"), QStringLiteral("Link not opened: ") + link);
+    return;
+  }
+  platform::Dialogs().OpenUrl(url);
+}
+
+void TForm1::DBAdvGrid1DblClickCell(int row, int column) {
+  (void)column;
+  if (row >= 0 && aCategEdit->isEnabled()) aCategEditExecute();
+}
+
+void TForm1::DBAdvGrid2DblClickCell(int row, int column) {
+  (void)column;
+  if (row >= 0 && aAlbumEdit->isEnabled()) aAlbumEditExecute();
+}
+
+bool TForm1::AskDelete(int first, int second, int caption) {
+  return platform::Dialogs().MessageBox(this, Text(first) + u'\n' + Text(second), Text(caption),
+                                        platform::MsgType::Confirmation, platform::mbYes | platform::mbNo,
+                                        platform::mbNo) == platform::mrYes;
+}
+
+void TForm1::DeleteCurrentRow(platform::DataSet& ds, const std::function<void()>& afterScroll) {
+  {
+    // The list's scroll handler is back when this block ends, also after an error.
+    common::ScrollHandlerGuard guard(ds);
+    ds.Delete();
+    common::ReopenAndLocate(ds, 0);
+    common::RenumberKolej(ds);
+  }
+  afterScroll();
+  CommitWork();
+  UpdateActions();
+}
+
+void TForm1::aCategAddExecute() {
+  try {
+    sqlKategorie->Append();
+    sqlKategorie->FieldByName(QStringLiteral("KOLEJ")).SetInteger(sqlKategorie->RecordCount() + 1);
+    Form_EditCategory->ShowModal();
+    ShowCategoryIcon();
+    sqlKategorieAfterScroll();
+  } catch (...) {
+    LogError(QStringLiteral("U1.aCAE.651"), platform::CurrentExceptionMessage());
+  }
+  UpdateActions();
+}
+
+void TForm1::aCategEditExecute() {
+  sqlKategorie->Edit();
+  if (Form_EditCategory->ShowModal() == platform::mrOk) ShowCategoryIcon();
+  UpdateActions();
+}
+
+void TForm1::aCategDeleteExecute() {
+  if (!AskDelete(1014, 1015, 1016)) return;
+  try {
+    DeleteCurrentRow(*sqlKategorie, [this] { sqlKategorieAfterScroll(); });
+  } catch (...) {
+    LogError(QStringLiteral("U1.aCDE.681"), platform::CurrentExceptionMessage());
+  }
+}
+
+void TForm1::aCategUpExecute() {
+  common::MoveRecordBy(*sqlKategorie, -1);
+  UpdateActions();
+}
+
+void TForm1::aCategDownExecute() {
+  common::MoveRecordBy(*sqlKategorie, +1);
+  UpdateActions();
+}
+
+void TForm1::aAlbumAddExecute() {
+  try {
+    int width = CurrentInt(sqlAlbumy, QStringLiteral("SZER"));
+    int height = CurrentInt(sqlAlbumy, QStringLiteral("WYS"));
+    int dpi = CurrentInt(sqlAlbumy, QStringLiteral("DPI"));
+    const QString params = CurrentText(sqlAlbumy, QStringLiteral("PARAMS"));
+    if (width == 0) width = 210;
+    if (height == 0) height = 297;
+    if (dpi == 0) dpi = 300;
+    sqlAlbumy->Insert();
+    sqlAlbumy->FieldByName(QStringLiteral("KATEGORIAID")).SetInteger(CurrentInt(sqlKategorie, QStringLiteral("ID")));
+    sqlAlbumy->FieldByName(QStringLiteral("KOLEJ")).SetInteger(sqlAlbumy->RecordCount() + 1);
+    sqlAlbumy->FieldByName(QStringLiteral("SZER")).SetInteger(width);
+    sqlAlbumy->FieldByName(QStringLiteral("WYS")).SetInteger(height);
+    sqlAlbumy->FieldByName(QStringLiteral("DPI")).SetInteger(dpi);
+    sqlAlbumy->FieldByName(QStringLiteral("PARAMS")).SetString(params);
+    Form_EditAlbum->ShowModal();
+    common::ReopenAndLocate(*sqlAlbumy, 0);
+    sqlAlbumyAfterScroll();
+    UpdateActions();
+  } catch (...) {
+    LogError(QStringLiteral("U1.aADE.795"), platform::CurrentExceptionMessage());
+  }
+}
+
+void TForm1::aAlbumEditExecute() {
+  sqlAlbumy->Edit();
+  if (Form_EditAlbum->ShowModal() == platform::mrOk) {
+    ShowAlbumIcon();
+    ShowAlbumDescription();
+  }
+  UpdateActions();
+}
+
+void TForm1::aAlbumDeleteExecute() {
+  if (!AskDelete(1017, 1018, 1019)) return;
+  try {
+    DeleteCurrentRow(*sqlAlbumy, [this] { sqlAlbumyAfterScroll(); });
+  } catch (...) {
+    LogError(QStringLiteral("U1.aADE.825"), platform::CurrentExceptionMessage());
+  }
+}
+
+void TForm1::aAlbumUpExecute() {
+  common::MoveRecordBy(*sqlAlbumy, -1);
+  UpdateActions();
+}
+
+void TForm1::aAlbumDownExecute() {
+  common::MoveRecordBy(*sqlAlbumy, +1);
+  UpdateActions();
 }
 
 void TForm1::aDatabaseExecute() {}
 
-void TForm1::aDBExportExecute() {}
+// --- database file: backup, restore, selection ------------------------------------------
 
-void TForm1::aDBImportExecute() {}
+namespace {
 
-void TForm1::aDBSelectExecute() {}
+// "Description|pattern;pattern|..." as the language file gives filters, for the file dialogs.
+QString DialogFilter(const QString& pipes) {
+  const QStringList parts = pipes.split(u'|');
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(u';', u' ');
+    out << parts[i] + QStringLiteral(" (") + patterns + u')';
+  }
+  return out.join(QStringLiteral(";;"));
+}
+
+QString FolderOf(const QString& file) { return platform::WithTrailingBackslash(QFileInfo(file).absolutePath()); }
+
+// The service writes on the disk of the machine that holds the database.
+bool RefuseRemote(const QString& database) {
+  if (!IsOnAnotherHost(database)) return false;
+  platform::Dialogs().Beep();
+  platform::ShowMessage(QStringLiteral("The database lies on another computer (") + database +
+                        QStringLiteral("). Back it up and restore it on that computer."));
+  return true;
+}
+
+// Keeps the window painted while a service runs; the user's input waits.
+void KeepPainting() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+void TForm1::aDBExportExecute() {
+  try {
+    const QString database = IBDatabase1->DatabaseName();
+    if (!RefuseRemote(database)) {
+      platform::FileDialogRequest req;
+      req.filter = DialogFilter(Text(1001));
+      req.initialDir = BackupFolder;
+      req.fileName = OfferedBackupFileName(database, CompanyIdent, QDateTime::currentDateTime());
+      const QString file = platform::Dialogs().SaveFile(this, req);
+      if (!file.isEmpty()) {
+        IBDatabase1->Close();
+        RunBackup(database, file);
+        BackupFolder = FolderOf(file);
+        ConnectDatabase();
+      }
+    }
+  } catch (...) {
+    LogError(QStringLiteral("U1.aDBEE.155"), platform::CurrentExceptionMessage());
+  }
+  UpdateActions();
+}
+
+void TForm1::RunBackup(const QString& database, const QString& backupFile) {
+  BusyCursor busy;
+  try {
+    const QString caption = Caption();
+    try {
+      platform::BackupDatabase(database, backupFile, IBDatabase1->Login(), [this](const QString& line) {
+        SetCaption(QStringLiteral("EKSPORT: ") + line);
+        KeepPainting();
+      });
+      SetCaption(caption);
+      platform::ShowMessage(Text(1009));
+    } catch (const platform::DbError&) {
+      const QString message = platform::CurrentExceptionMessage();
+      platform::Dialogs().Beep();
+      platform::ShowMessage(Text(1010) + QStringLiteral("\n\n") + message);
+    }
+  } catch (...) {
+    LogError(QStringLiteral("U1.WB.548"), platform::CurrentExceptionMessage());
+  }
+}
+
+void TForm1::aDBImportExecute() {
+  try {
+    const QString database = IBDatabase1->DatabaseName();
+    if (!RefuseRemote(database)) {
+      platform::FileDialogRequest req;
+      req.filter = DialogFilter(Text(1001));
+      req.initialDir = BackupFolder;
+      const QStringList files = platform::Dialogs().OpenFiles(this, req);
+      if (!files.isEmpty()) {
+        IBDatabase1->Close();
+        KeepPainting();
+        RunRestore(database, files.first());
+        BackupFolder = FolderOf(files.first());
+        ConnectDatabase();
+        if (sqlKategorie->Active()) {
+          common::RenumberKolej(*sqlKategorie);
+          if (sqlAlbumy->Active()) common::RenumberKolej(*sqlAlbumy);
+        }
+      }
+    }
+  } catch (...) {
+    LogError(QStringLiteral("U1.aDBIE.189"), platform::CurrentExceptionMessage());
+  }
+  UpdateActions();
+}
+
+void TForm1::RunRestore(const QString& database, const QString& backupFile) {
+  BusyCursor busy;
+  try {
+    const QString caption = Caption();
+    // The backup is restored beside the database and replaces it only once
+    // it has been read whole: a failed restore leaves the database as it was.
+    const QString target = RestoreTargetBeside(database);
+    const QString targetFile = LocalDatabasePath(target);
+    try {
+      platform::RestoreDatabase(backupFile, target, IBDatabase1->Login(), false, [this](const QString& line) {
+        SetCaption(Text(1011) + u' ' + line);
+        KeepPainting();
+      });
+      if (std::rename(QFile::encodeName(targetFile).constData(),
+                      QFile::encodeName(LocalDatabasePath(database)).constData()) != 0)
+        throw platform::Error(QStringLiteral("Cannot replace the database file \"") + LocalDatabasePath(database) +
+                              QStringLiteral("\": ") + QString::fromLocal8Bit(std::strerror(errno)));
+      SetCaption(caption);
+      platform::ShowMessage(Text(1012));
+    } catch (const platform::Error&) {
+      const QString message = platform::CurrentExceptionMessage();
+      QFile::remove(targetFile);
+      platform::Dialogs().Beep();
+      platform::ShowMessage(Text(1013) + QStringLiteral("\n\n") + message);
+    }
+  } catch (...) {
+    LogError(QStringLiteral("U1.WR.585"), platform::CurrentExceptionMessage());
+  }
+}
+
+void TForm1::aDBSelectExecute() {
+  try {
+    platform::FileDialogRequest req;
+    req.filter = DialogFilter(Text(1002));
+    req.fileName = DatabasePath;
+    const QStringList files = platform::Dialogs().OpenFiles(this, req);
+    if (!files.isEmpty()) {
+      DatabasePath = files.first();
+      DataFolder = FolderOf(DatabasePath);
+      IBDatabase1->Close();
+      KeepPainting();
+      ConnectDatabase();
+      if (sqlKategorie->Active()) {
+        common::RenumberKolej(*sqlKategorie);
+        if (sqlAlbumy->Active()) common::RenumberKolej(*sqlAlbumy);
+      }
+      UpdateActions();
+    }
+  } catch (...) {
+    LogError(QStringLiteral("U1.aDBSE.218"), platform::CurrentExceptionMessage());
+  }
+}
 
 void TForm1::aMaterialsExecute() { Form_Materials->ShowModal(); }
 
@@ -562,12 +1220,13 @@ void TForm1::LogError(const QString& tag, const QString& message, bool show) {
 
 void TForm1::ConnectDatabase() {
   try {
-    // A server name ("host:path") has no local file to look for.
-    if (IsServerName(DatabasePath) || QFileInfo(DatabasePath).isFile()) {
+    // A server name ("host:path", "host/port:path") has no local file to look for.
+    if (platform::IsServerDatabaseName(DatabasePath) || QFileInfo(DatabasePath).isFile()) {
       try {
         IBDatabase1->SetDatabaseName(DatabasePath);
         IBDatabase1->Open();
         SetCaption(Title() + QStringLiteral("  -  [") + DatabasePath + u']');
+        sqlKategorie->Open();
         CompanyIdent = Form_Parameters->GetParameter(QStringLiteral("firma"), QStringLiteral("kident"), QString());
       } catch (...) {
         const QString message = platform::CurrentExceptionMessage();
@@ -583,14 +1242,16 @@ void TForm1::ConnectDatabase() {
   }
 }
 
-void TForm1::CommitWork() {
+bool TForm1::CommitWork() {
   try {
     IBTransaction1->CommitRetaining();
+    return true;
   } catch (...) {
     const QString message = platform::CurrentExceptionMessage();
     platform::ShowMessage(Text(1007));
     RollbackWork();
     LogError(QStringLiteral("U1.ZT.497"), message);
+    return false;
   }
 }
 

@@ -3,15 +3,18 @@
 // the database connection and its transaction, the error log, the image
 // lists, the translator binding) that every other form reaches through Form1.
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "offerdesk/actionrules.h"
 #include "offerdesk/errorlog.h"
+#include "platform/dbgrid.h"
 #include "platform/fbdb.h"
 #include "platform/form.h"
 #include "platform/translator.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QSplitter;
 class QTableView;
@@ -19,6 +22,7 @@ class QToolBar;
 class QToolButton;
 
 namespace platform {
+class DataSetModel;
 class TCaptionPanel;
 class TImageList;
 class TStatusBar;
@@ -58,8 +62,21 @@ class TForm1 : public platform::TForm {
   platform::TCaptionPanel* AdvPanel1 = nullptr;
   QSplitter* AdvSplitter1 = nullptr;
   platform::TCaptionPanel* AdvPanel2 = nullptr;
-  QTableView* DBAdvGrid1 = nullptr;  // categories
-  QTableView* DBAdvGrid2 = nullptr;  // album templates
+  platform::TDBGrid* DBAdvGrid1 = nullptr;  // categories
+  platform::TDBGrid* DBAdvGrid2 = nullptr;  // album templates
+  QToolBar* ToolBar2 = nullptr;             // category commands
+  QToolBar* ToolBar3 = nullptr;             // album commands
+  QWidget* AdvPanel3 = nullptr;             // white column left of the categories
+  QLabel* Image1 = nullptr;                 // the category icon
+  QLabel* DBText1 = nullptr;                // the category name
+  QWidget* AdvPanel4 = nullptr;             // white column left of the albums
+  QLabel* Image2 = nullptr;                 // the album icon
+  QLabel* DBText2 = nullptr;                // the album name
+  QLabel* HTMLabel1 = nullptr;              // the album description preview
+  QMenu* popupKategorie = nullptr;
+  QMenu* popupAlbumy = nullptr;
+  QMenu* popupAddAlbum = nullptr;
+  QToolButton* AlbumAddButton = nullptr;    // drops down popupAddAlbum
   QObject* ActionList2 = nullptr;
   QAction *aDBExport = nullptr, *aDBImport = nullptr, *aDBSelect = nullptr;
   QAction *aCategAdd = nullptr, *aCategDelete = nullptr, *aCategEdit = nullptr, *aCategUp = nullptr,
@@ -74,6 +91,10 @@ class TForm1 : public platform::TForm {
   // form sits on them.
   platform::Database* IBDatabase1 = nullptr;
   platform::Transaction* IBTransaction1 = nullptr;
+  platform::DataSet* sqlKategorie = nullptr;
+  platform::DataSet* sqlAlbumy = nullptr;
+  platform::DataSetModel* dsKategorie = nullptr;
+  platform::DataSetModel* dsAlbumy = nullptr;
 
   // --- shared resources -------------------------------------------------------
   platform::TImageList* ImageList16 = nullptr;
@@ -111,7 +132,9 @@ class TForm1 : public platform::TForm {
   // Writes an entry into the log; `show` also puts it in a message box.
   void LogError(const QString& tag, const QString& message, bool show = false);
   void ConnectDatabase();
-  void CommitWork();
+  // Commits retaining; a failure is shown (#1007), rolled back, logged and
+  // answered with false, so an editor can stay open with what was typed.
+  bool CommitWork();
   void RollbackWork();
 
   // Action handlers.
@@ -126,8 +149,45 @@ class TForm1 : public platform::TForm {
   void aDBImportExecute();
   void aDBSelectExecute();
 
-  // A catalogue grid took the focus.
+  // Catalogue.
+  void aCategAddExecute();
+  void aCategDeleteExecute();
+  void aCategEditExecute();
+  void aCategUpExecute();
+  void aCategDownExecute();
+  void aCategExportExecute() {}
+  void aCategImportExecute() {}
+  void aAlbumAddExecute();
+  void aAlbumDeleteExecute();
+  void aAlbumEditExecute();
+  void aAlbumUpExecute();
+  void aAlbumDownExecute();
+  void aAlbumExportExecute() {}
+  void aAlbumImportExecute() {}
+  void sqlKategorieAfterScroll();
+  void sqlAlbumyAfterScroll();
+  void AdvPanel1Click();
+  void AdvPanel2Click();
+  void DBAdvGrid1DblClickCell(int row, int column);
+  void DBAdvGrid2DblClickCell(int row, int column);
+  // A link in the album description was clicked: only web and mail links open.
+  void HTMLabel1AnchorClick(const QString& link);
+  void ShowCategoryIcon();
+  void ShowAlbumIcon();
+  void OpenAlbumsOfCategory();
+  void ShowAlbumDescription();
+
+  // Focus looks: the panel and the grid holding the focus are drawn active.
+  void AdvPanel12_OnEnter(platform::TCaptionPanel* panel);
+  void AdvPanel12_OnExit(platform::TCaptionPanel* panel);
   void DBAdvGridX_OnEnter(QTableView* grid);
+  void DBAdvGridX_OnExit(QTableView* grid);
+  void AdvStringGridX_OnEnter(QTableView* grid);
+  void AdvStringGridX_OnExit(QTableView* grid);
+
+  // Backup and restore through the database services.
+  void RunBackup(const QString& database, const QString& backupFile);
+  void RunRestore(const QString& database, const QString& backupFile);
 
   // The state UpdateActions decides from.
   ActionInputs CurrentActionInputs() const;
@@ -137,6 +197,7 @@ class TForm1 : public platform::TForm {
   void FormActivate() override;
   void FormCloseQuery(bool& canClose) override;
   void FormClose() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();
@@ -153,6 +214,17 @@ class TForm1 : public platform::TForm {
   // The current row of a catalogue list; the lists fill in id, pos and count.
   ListPosition CategoryPosition() const;
   ListPosition AlbumPosition() const;
+  void BuildDataSets();
+  void BuildPanelToolbars();
+  void FocusChanged(QWidget* now);
+  // Asks the question of a delete (two lines and a caption); true on Yes.
+  bool AskDelete(int first, int second, int caption);
+  void DeleteCurrentRow(platform::DataSet& ds, const std::function<void()>& afterScroll);
+  void RefreshCategoryName();
+  void RefreshAlbumName();
+
+  platform::TCaptionPanel* focusedPanel_ = nullptr;
+  QTableView* focusedGrid_ = nullptr;
 
   std::unique_ptr<platform::Database> db_;
   std::unique_ptr<platform::Transaction> tr_;

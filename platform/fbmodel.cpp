@@ -57,6 +57,12 @@ void DataSetModel::SetDisplayText(int column, DisplayText fn) {
   if (rowCount() > 0) Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column));
 }
 
+void DataSetModel::SetAlignment(int column, Qt::Alignment alignment) {
+  if (column < 0) return;
+  if (size_t(column) >= align_.size()) align_.resize(size_t(column) + 1, Qt::AlignLeft | Qt::AlignVCenter);
+  align_[size_t(column)] = alignment;
+}
+
 void DataSetModel::Reset() {
   beginResetModel();
   fieldIndex_.clear();
@@ -97,6 +103,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     return CellText(v);
   }
   if (role == Qt::EditRole) return v;
+  if (role == Qt::TextAlignmentRole && size_t(index.column()) < align_.size())
+    return QVariant::fromValue(align_[size_t(index.column())]);
   return {};
 }
 

@@ -28,6 +28,8 @@ class DataSetModel : public QAbstractTableModel {
   int ColumnOf(const QString& field) const;  // -1 when not shown
   void SetReadOnly(bool ro) { readOnly_ = ro; }
   void SetDisplayText(int column, DisplayText fn);
+  // Alignment of a column's cells (left and vertically centred unless set).
+  void SetAlignment(int column, Qt::Alignment alignment);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,6 +46,7 @@ class DataSetModel : public QAbstractTableModel {
   QStringList fields_, headers_;
   std::vector<int> fieldIndex_;
   std::vector<DisplayText> display_;
+  std::vector<Qt::Alignment> align_;
   bool readOnly_ = false;
 };
 

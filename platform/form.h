@@ -57,8 +57,16 @@ class TForm : public QWidget {
   int ModalResult() const { return modalResult_; }
   // Setting a non-zero result while shown modally closes the form (after its close query).
   void SetModalResult(int r);
+  // Sets the result without asking the form to close: for a close query
+  // that decides with which result the closing form ends.
+  void SetModalResultOnly(int r) { modalResult_ = r; }
   // Asks the form to close (close query, then close handler).
   bool Close();
+  // Closes the form through its close handler without the close query
+  // (the program is being ended from outside and a query kept refusing).
+  void CloseWithoutQuery();
+  // Ends a modal showing as Cancel without the close query or close handler.
+  void AbortModal();
 
  Q_SIGNALS:
   void activated();
@@ -90,6 +98,7 @@ class TForm : public QWidget {
   QList<QObject*> components_;
   bool componentsBuilt_ = false;
   bool wasActive_ = false;
+  bool skipCloseQuery_ = false;
 };
 
 // Collects the named objects below `root` in creation order, without

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -86,6 +87,10 @@ void Preorder(QTreeWidgetItem* item, QList<QTreeWidgetItem*>& out) {
   out << item;
   for (int i = 0; i < item->childCount(); ++i) Preorder(item->child(i), out);
 }
+QList<QRadioButton*> RadioItems(const QGroupBox* box) {
+  return box->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 QList<QTreeWidgetItem*> TreeNodes(const QTreeWidget* tree) {
   QList<QTreeWidgetItem*> out;
   for (int i = 0; i < tree->topLevelItemCount(); ++i) Preorder(tree->topLevelItem(i), out);
@@ -222,6 +227,11 @@ QList<PropertyEntry> BuiltInRows() {
       "Tabs", PropKind::Strings, [](const QTabWidget* w) { return w->count(); },
       [](const QTabWidget* w, int i) { return w->tabText(i); },
       [](QTabWidget* w, int i, const QString& s) { w->setTabText(i, s); });
+  // An option group: its radio buttons, in order, are its items.
+  t << ListRow<QGroupBox>(
+      "Items", PropKind::Strings, [](const QGroupBox* w) { return int(RadioItems(w).size()); },
+      [](const QGroupBox* w, int i) { return RadioItems(w).at(i)->text(); },
+      [](QGroupBox* w, int i, const QString& s) { RadioItems(w).at(i)->setText(s); });
   t << ListRow<QTreeWidget>(
       "Items", PropKind::TreeNodes, [](const QTreeWidget* w) { return static_cast<int>(TreeNodes(w).size()); },
       [](const QTreeWidget* w, int i) { return TreeNodes(w).at(i)->text(0); },

@@ -23,6 +23,7 @@ class Ordering : public ::testing::Test {
     common::SetCommitWork([this] {
       ++commits;
       c.tr.CommitRetaining();
+      return true;
     });
   }
   void TearDown() override { common::SetCommitWork({}); }
@@ -140,6 +141,58 @@ TEST_F(Ordering, TheScrollHandlerComesBackWhenAPostFails) {
     EXPECT_EQ(scrolls, 1) << "the handler is back after the error";
   }
   EXPECT_EQ(commits, 0);
+}
+
+TEST_F(Ordering, AMoveWhoseNeighbourIsLockedLeavesNoHalfSwapBehind) {
+  Open({1, 2, 3});
+  // Another connection holds the second row (a second copy of the program editing it).
+  platform::Database other;
+  other.SetDatabaseName(c.file.Path());
+  other.Open();
+  platform::Transaction otherTr(&other);
+  otherTr.SetParams({"read_committed", "rec_version", "nowait"});
+  otherTr.ExecuteImmediate("update KATEGORIE set NAZWA = 'held' where ID = 2");
+  int rollbacks = 0;
+  common::SetRollbackWork([&] {
+    ++rollbacks;
+    c.tr.RollbackRetaining();
+  });
+
+  GoToId(1);
+  EXPECT_THROW(common::MoveRecordBy(ds, +1), platform::DbError);
+  EXPECT_EQ(rollbacks, 1);
+  EXPECT_EQ(ds.State(), platform::DataSetState::Browse);
+  EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 1);
+  EXPECT_EQ(ds.FieldByName("KOLEJ").AsInteger(), 1) << "the cache shows what the database holds";
+  // The next commit of the program must not store the first half of the swap.
+  c.tr.CommitRetaining();
+  otherTr.Rollback();
+  EXPECT_EQ(Committed(), "1:1 2:2 3:3");
+  common::SetRollbackWork({});
+}
+
+TEST_F(Ordering, MoveAndRenumberStopAtTheFirstFailedCommit) {
+  // As the program's commit does when the database refuses: report, roll back, answer false.
+  common::SetCommitWork([this] {
+    ++commits;
+    c.tr.RollbackRetaining();
+    return false;
+  });
+  Open({1, 3, 4, 6});
+  GoToId(2);
+  commits = 0;
+  EXPECT_FALSE(common::MoveRecordBy(ds, -1));
+  EXPECT_EQ(commits, 1);
+  EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 2);
+  EXPECT_EQ(ds.FieldByName("KOLEJ").AsInteger(), 3) << "reopened: nothing was stored";
+
+  commits = 0;
+  EXPECT_FALSE(common::RenumberKolej(ds));
+  EXPECT_EQ(commits, 1) << "one failed commit, one report";
+  EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 2);
+  EXPECT_EQ(ds.FieldByName("KOLEJ").AsInteger(), 3);
+  EXPECT_EQ(Committed(), "1:1 2:3 3:4 4:6");
+  EXPECT_EQ(scrolls, 0);
 }
 
 TEST_F(Ordering, WithoutAnInstalledCommitTheTransactionCommitsRetaining) {

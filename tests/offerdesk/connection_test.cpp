@@ -132,13 +132,13 @@ TEST_F(Connection, FailedCommitUndoesAllUncommittedWork) {
 
   // Work of two forms, not yet committed, the second part refused at commit.
   Form1->IBTransaction1->ExecuteImmediate("insert into KATEGORIE (KOLEJ, NAZWA) values (1, 'Weddings')");
-  Form1->CommitWork();
+  EXPECT_TRUE(Form1->CommitWork());
   ASSERT_TRUE(dialogs->calls.isEmpty());
   Form1->IBTransaction1->ExecuteImmediate("insert into KATEGORIE (KOLEJ, NAZWA) values (2, 'Travel')");
   Form1->IBTransaction1->ExecuteImmediate("insert into FAILCOMMIT values (1)");
   // The ordering helpers commit through the main window as well.
   ASSERT_TRUE(bool(common::GetCommitWork()));
-  common::GetCommitWork()();
+  EXPECT_FALSE(common::GetCommitWork()());
 
   EXPECT_EQ(MessageTexts(), QStringList{"Save failed."});  // without the error's text
   EXPECT_EQ(LogTags(), QStringList{"[U1.ZT.497]"});
@@ -156,7 +156,7 @@ TEST_F(Connection, CommitAndRollbackFailingOnALostConnection) {
   // Another attachment ends this one, as an administrator would.
   Execute(file.Path(), {"delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> CURRENT_CONNECTION"});
 
-  Form1->CommitWork();
+  EXPECT_FALSE(Form1->CommitWork());
   EXPECT_EQ(MessageTexts(), (QStringList{"Save failed.", "Undo failed."}));
   // The rollback's entry comes first; the commit's error follows.
   EXPECT_EQ(LogTags(), (QStringList{"[U1.WT.512]", "[U1.ZT.497]"}));
@@ -204,6 +204,9 @@ TEST_F(Connection, InstallerRunsWithTheDatabaseClosed) {
   Form1->ConnectDatabase();
   ASSERT_TRUE(Form1->IBDatabase1->Connected());
   bool connectedMeanwhile = true;
+  // Without the template it says so, and the new script it opens with is
+  // unsaved: closing asks, and No discards it.
+  dialogs->messageAnswers << platform::mrOk << platform::mrNo;
   QTimer::singleShot(0, [&] {
     connectedMeanwhile = Form1->IBDatabase1->Connected();
     offerdesk::Form_Installer->SetModalResult(platform::mrCancel);

@@ -6,6 +6,11 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QWheelEvent>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace odtest;
 using offerdesk::Form1;
@@ -39,7 +44,7 @@ TEST_F(OfferDeskTest, WheelScrollsTheGridUnderThePointerNotTheFocusedOne) {
   QApplication::sendEvent(focused, &turn);
 
   EXPECT_EQ(Form1->DBAdvGrid1->verticalScrollBar()->value(), 0);
-  EXPECT_GT(Form1->DBAdvGrid2->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(Form1->DBAdvGrid2->verticalScrollBar()->value(), 1) << "one row per wheel step";
 }
 
 TEST_F(OfferDeskTest, CustomerDataErrorIsLoggedUnderItsTag) {
@@ -64,4 +69,22 @@ TEST_F(OfferDeskTest, FocusChangesWhileTheWindowIsDestroyedReachNoHandler) {
   });
   offerdesk::DestroyForms();
   EXPECT_FALSE(handled);
+}
+
+TEST_F(OfferDeskTest, TheWholeDatabaseButtonOpensItsMenu) {
+  offerdesk::CreateForms();
+  Form1->show();
+  QApplication::processEvents();
+  QToolButton* button = nullptr;
+  for (QToolButton* b : Form1->ToolBar1->findChildren<QToolButton*>())
+    if (b->defaultAction() == Form1->aDatabase) button = b;
+  ASSERT_NE(button, nullptr);
+  int shown = 0;
+  QObject::connect(Form1->popupBazaDanych, &QMenu::aboutToShow, [&] {
+    ++shown;
+    QTimer::singleShot(0, Form1->popupBazaDanych, &QMenu::close);
+  });
+  // A click on the button's left part, away from any arrow.
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, button->height() / 2));
+  EXPECT_EQ(shown, 1);
 }

@@ -1,0 +1,71 @@
+// Translation of the Windows edit-mask syntax into Qt's input masks.
+#include "offerdesk/editmask.h"
+
+#include <QLineEdit>
+
+#include "platform/textutil.h"
+
+namespace offerdesk {
+
+namespace {
+
+// Characters with a meaning in Qt's input masks; as literals they need "\".
+bool IsQtMaskSpecial(QChar c) {
+  static const QString special = QStringLiteral("AaNnXx90Dd#HhBb><!;[]{}\\");
+  return special.contains(c);
+}
+
+QString QtLiteral(QChar c) { return IsQtMaskSpecial(c) ? QString(u'\\') + c : QString(c); }
+
+}  // namespace
+
+QString QtInputMask(const QString& editMask) {
+  QString out;
+  for (qsizetype i = 0; i < editMask.size(); ++i) {
+    const QChar c = editMask[i];
+    switch (c.unicode()) {
+      case u';':
+        i = editMask.size();  // the fields after the mask are ours to set
+        continue;
+      case u'\\':
+        if (i + 1 < editMask.size()) out += QtLiteral(editMask[++i]);
+        continue;
+      case u'L': out += u'A'; continue;
+      case u'l': out += u'a'; continue;
+      case u'A': out += u'N'; continue;
+      case u'a': out += u'n'; continue;
+      case u'C': out += u'X'; continue;
+      case u'c': out += u'x'; continue;
+      case u'0': out += u'9'; continue;
+      case u'9': out += u'0'; continue;
+      case u'#': out += u'#'; continue;
+      case u'!': continue;  // blanks-first has no counterpart; the value is trimmed anyway
+      case u'_': out += u' '; continue;
+      case u'>': out += u'>'; continue;
+      case u'<':
+        if (i + 1 < editMask.size() && editMask[i + 1] == u'>') {
+          out += u'!';  // "<>": no case conversion
+          ++i;
+        } else {
+          out += u'<';
+        }
+        continue;
+      default: out += QtLiteral(c);
+    }
+  }
+  if (out.isEmpty()) return {};
+  return out + QStringLiteral("; ");
+}
+
+void ApplyEditMask(QLineEdit* edit, const QString& editMask, const QString& value) {
+  edit->setInputMask(QtInputMask(editMask));
+  edit->setText(value);
+}
+
+QString MaskedValue(const QLineEdit* edit) {
+  // displayText keeps a blank in each position left empty, so the literals
+  // stay where the mask puts them; text() would close the gaps.
+  return platform::Trim(edit->inputMask().isEmpty() ? edit->text() : edit->displayText());
+}
+
+}  // namespace offerdesk

@@ -1,0 +1,63 @@
+#include "offerdesk/editsave.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <vector>
+
+#include "common/ordering.h"
+#include "offerdesk/Unit1.h"
+#include "platform/dialogs.h"
+
+namespace offerdesk {
+
+bool PostAndCommit(platform::DataSet& ds) {
+  const bool inserting = ds.State() == platform::DataSetState::Insert;
+  std::vector<QVariant> typed;
+  for (int i = 0; i < ds.FieldCount(); ++i) typed.push_back(ds.Fields(i).Value());
+  try {
+    ds.Post();
+  } catch (...) {
+    // The row keeps its edit state and what was typed.
+    const QString message = platform::CurrentExceptionMessage();
+    if (Form1) Form1->LogError(QStringLiteral("U1.AEE.0"), message);
+    platform::ShowMessage(message);
+    return false;
+  }
+  if (!Form1) {
+    ds.GetTransaction()->CommitRetaining();
+    return true;
+  }
+  if (Form1->CommitWork()) return true;
+  // The commit was refused and rolled back: the cache still holds the row as
+  // posted. Put it back into its former state so the user can try again.
+  try {
+    common::ScrollHandlerGuard guard(ds);
+    if (inserting) {
+      // The new row never reached the database: forget it and start it anew.
+      ds.Delete();
+      ds.Append();
+      for (int i = 0; i < ds.FieldCount(); ++i)
+        if (ds.Fields(i).FieldName().compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0)
+          ds.Fields(i).SetValue(typed[size_t(i)]);
+    } else {
+      ds.Edit();
+    }
+  } catch (...) {
+    if (Form1) Form1->LogError(QStringLiteral("U1.AEE.0"), platform::CurrentExceptionMessage());
+  }
+  return false;
+}
+
+void BindButton(QPushButton* button, QAction* action) {
+  auto sync = [button, action] {
+    button->setText(action->text());
+    button->setToolTip(action->toolTip() == action->text() ? QString() : action->toolTip());
+    button->setEnabled(action->isEnabled());
+    button->setIcon(action->icon());
+  };
+  sync();
+  QObject::connect(action, &QAction::changed, button, sync);
+  QObject::connect(button, &QPushButton::clicked, action, [action] { action->trigger(); });
+}
+
+}  // namespace offerdesk

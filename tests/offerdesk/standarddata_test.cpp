@@ -1,0 +1,224 @@
+// The typed-value table editor on a real catalogue, and the edit masks its
+// value cells and the frame's use.
+#include "od_fixture.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "common/Unit_funpublic.h"
+#include "offerdesk/Unit_standarddata.h"
+#include "offerdesk/Unit_tabela.h"
+#include "offerdesk/editmask.h"
+#include "support/testdb.h"
+
+using namespace odtest;
+using offerdesk::Form1;
+using offerdesk::Form_StandardData;
+using offerdesk::TForm_StandardData;
+
+namespace {
+
+TEST(EditMask, WindowsMasksInQtsForm) {
+  struct Case {
+    const char* vcl;
+    const char* qt;
+  } cases[] = {
+      {"", ""},
+      {"00-000", "99-999; "},
+      {"99/99", "00/00; "},
+      {"000-000-00-00;1;_", "999-999-99-99; "},  // our own fields replace the mask's
+      {"!>LL<ll", ">AA<aa; "},
+      {"AaCc#", "NnXx#; "},
+      {"<>L", "!A; "},
+      {"\\0\\L0", "\\0L9; "},  // escaped mask characters are literals
+      {"+48 000_000", "+48 999 999; "},
+      {"DH[x]", "\\D\\H\\[\\x\\]; "},  // Qt's own mask characters as literals
+  };
+  for (const Case& c : cases) EXPECT_EQ(offerdesk::QtInputMask(c.vcl), QString(c.qt)) << c.vcl;
+}
+
+TEST(EditMask, StoredValuesKeepTheirLiterals) {
+  struct Case {
+    const char* mask;
+    const char* shown;
+    const char* typed;  // keys typed into an emptied edit; nullptr: unchanged
+    const char* stored;
+  } cases[] = {
+      {"00-000", "00-950", nullptr, "00-950"},
+      {"00-000", "", "12345", "12-345"},
+      {"000-000-00-00", "", "1234567890", "123-456-78-90"},
+      {">LL", "", "ab", "AB"},
+      {"00-000", "", "1", "1 -"},  // a partial value keeps the literal in its place
+      {"", "free text ", nullptr, "free text"},
+  };
+  for (const Case& c : cases) {
+    QLineEdit edit;
+    offerdesk::ApplyEditMask(&edit, c.mask, c.shown);
+    if (c.typed) {
+      edit.selectAll();
+      edit.del();
+      edit.setCursorPosition(0);
+      edit.insert(c.typed);
+    }
+    EXPECT_EQ(offerdesk::MaskedValue(&edit), QString::fromUtf8(c.stored)) << c.mask << " " << c.typed;
+  }
+}
+
+class StandardData : public OfferDeskTest {
+ protected:
+  void SetUp() override {
+    OfferDeskTest::SetUp();
+    WriteLanguage("[Form_StandardData]\r\n7001=Save?\r\n7002=On\r\n7003=Off\r\n");
+    offerdesk::CreateForms();
+    common::FunPublic->LoadLanguage();
+    Form1->DatabasePath = file.Path();
+    Form1->ConnectDatabase();
+    const char* rows[] = {
+        "1, 'Name', 'Jan', 'Text', '', null, null",
+        "2, 'Copies', '15', 'Number', '', null, 10",
+        "3, 'Invoice', '0', 'GroupOnOff', '', null, null",
+        "4, 'Tax no', '1', 'Text', '000', null, null",
+        "5, 'Next', '', 'Group', '', null, null",
+        "6, 'Size', 'M', 'ComboList', 'S\r\nM', null, null",
+    };
+    for (const char* r : rows)
+      Form1->IBTransaction1->ExecuteImmediate(
+          QString("insert into DANEKLIENTA (KOLEJ, NAZWA, WARTOSC, TYP, MASKA, VMIN, VMAX) values (%1)").arg(r));
+    Form1->IBTransaction1->CommitRetaining();
+    f = Form_StandardData;
+    f->TableName = "DANEKLIENTA";
+    f->ShowSymbolColumn = false;
+    f->show();
+  }
+  void TearDown() override {
+    if (f && f->isVisible()) {
+      f->Modified = false;
+      f->close();
+    }
+    OfferDeskTest::TearDown();
+  }
+  QStringList Names(bool committed = false) {
+    platform::Database db;
+    platform::Transaction* tr = Form1->IBTransaction1;
+    std::unique_ptr<platform::Transaction> other;
+    if (committed) {
+      db.SetDatabaseName(file.Path());
+      db.Open();
+      other = std::make_unique<platform::Transaction>(&db);
+      tr = other.get();
+    }
+    platform::Query q(tr);
+    q.SetSQL("select KOLEJ, NAZWA from DANEKLIENTA order by KOLEJ, ID");
+    q.Open();
+    QStringList r;
+    for (q.First(); !q.Eof(); q.Next()) r << q.Fields(0).AsString() + ":" + q.Fields(1).AsString();
+    q.Close();
+    return r;
+  }
+
+  testsupport::TestDatabase file;
+  TForm_StandardData* f = nullptr;
+};
+
+TEST_F(StandardData, StylesLocksAndColumns) {
+  EXPECT_FALSE(f->DBG1->isColumnHidden(TForm_StandardData::colDescription));
+  EXPECT_TRUE(f->DBG1->isColumnHidden(TForm_StandardData::colSymbol));
+  EXPECT_TRUE(f->DBG1->isColumnHidden(TForm_StandardData::colId));
+  EXPECT_TRUE(f->DBG1->isColumnHidden(TForm_StandardData::colKolej));
+  auto* m = f->DBG1->model();
+  auto brush = [&](int row, int col) { return m->index(row, col).data(Qt::BackgroundRole).value<QBrush>().color(); };
+  // Copies 15 over its maximum 10: marked; its mask is locked, its limits are not.
+  EXPECT_EQ(brush(1, 1), f->InvalidColor);
+  EXPECT_TRUE(f->IsCellLocked(1, TForm_StandardData::colMask));
+  EXPECT_FALSE(f->IsCellLocked(1, TForm_StandardData::colMax));
+  // The row under the switched-off group is grey and read-only; the switch itself is not.
+  EXPECT_FALSE(f->RowIsOn(3));
+  EXPECT_FALSE(m->flags(m->index(3, 0)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(m->flags(m->index(2, 1)) & Qt::ItemIsUserCheckable);
+  EXPECT_EQ(m->index(2, 1).data().toString(), "Off");
+  EXPECT_TRUE(f->RowIsOn(5));
+  EXPECT_TRUE(f->IsCellLocked(5, TForm_StandardData::colMin));  // combo limits
+  // Ticking the switch posts "1" and frees the rows below it.
+  EXPECT_TRUE(m->setData(m->index(2, 1), Qt::Checked, Qt::CheckStateRole));
+  EXPECT_TRUE(f->RowIsOn(3));
+  EXPECT_EQ(f->CellText(2, 1), "1");
+  EXPECT_TRUE(f->Modified);
+  // Limits take integers or nothing; names are cut to their column.
+  EXPECT_FALSE(m->setData(m->index(1, TForm_StandardData::colMin), "abc"));
+  EXPECT_TRUE(m->setData(m->index(1, TForm_StandardData::colMax), " "));
+  EXPECT_EQ(f->CellText(1, TForm_StandardData::colMax), "");
+  EXPECT_TRUE(m->setData(m->index(0, 0), QString(40, 'x')));
+  EXPECT_EQ(f->CellText(0, 0).size(), 32);
+}
+
+TEST_F(StandardData, RowsAreInsertedDeletedAndMovedAndOnlyOkCommits) {
+  f->DBG1->setCurrentIndex(f->DBG1->model()->index(2, 0));
+  EXPECT_TRUE(f->aMoveUp->isEnabled());
+  f->aInsertExecute();
+  EXPECT_EQ(Names(), (QStringList{"1:Name", "2:Copies", "3:", "4:Invoice", "5:Tax no", "6:Next", "7:Size"}));
+  EXPECT_EQ(f->CellText(2, TForm_StandardData::colType), "Text");
+  f->DBG1->setCurrentIndex(f->DBG1->model()->index(0, 0));
+  EXPECT_FALSE(f->aMoveUp->isEnabled());
+  f->aMoveDownExecute();
+  EXPECT_EQ(Names().mid(0, 2), (QStringList{"1:Copies", "2:Name"}));
+  EXPECT_EQ(f->CurrentRowNumber(), 2);  // the moved row stays current
+  f->aDeleteExecute();
+  EXPECT_EQ(Names().mid(0, 2), (QStringList{"1:Copies", "2:"}));
+  f->aAppendExecute();
+  EXPECT_EQ(Names().last(), "7:");
+  // Dragging the number of row 1 to row 3.
+  f->DBG1->verticalHeader()->moveSection(0, 2);
+  EXPECT_EQ(Names().mid(0, 3), (QStringList{"1:", "2:Invoice", "3:Copies"}));
+  EXPECT_EQ(f->DBG1->verticalHeader()->visualIndex(0), 0);
+  EXPECT_EQ(Names(true).size(), 6);  // nothing committed yet
+
+  // Closing asks; Cancel stays, No undoes everything.
+  dialogs->messageAnswers = {platform::mrCancel, platform::mrNo};
+  EXPECT_FALSE(f->Close());
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_TRUE(f->Close());
+  EXPECT_EQ(dialogs->Of("message").value(0).text, "Save?");
+  EXPECT_EQ(Names(), (QStringList{"1:Name", "2:Copies", "3:Invoice", "4:Tax no", "5:Next", "6:Size"}));
+
+  f->show();
+  f->aAppendExecute();
+  dialogs->messageAnswers = {platform::mrYes};
+  EXPECT_TRUE(f->Close());
+  EXPECT_EQ(Names(true).size(), 7);
+}
+
+TEST_F(StandardData, ColoursComeFromThePickerByRowId) {
+  f->DBG1->setCurrentIndex(f->DBG1->model()->index(0, 0));
+  auto* m = f->DBG1->model();
+  EXPECT_TRUE(m->setData(m->index(0, TForm_StandardData::colType), "ColorRGBA"));
+  f->ColorSelected(0x80102030u, f->CellText(0, TForm_StandardData::colId));
+  EXPECT_EQ(f->CellText(0, TForm_StandardData::colValue), "10203080");
+  EXPECT_TRUE(m->setData(m->index(0, TForm_StandardData::colType), "ColorRGB"));
+  f->ColorSelected(0x80102030u, f->CellText(0, TForm_StandardData::colId));
+  EXPECT_EQ(f->CellText(0, TForm_StandardData::colValue), "102030");
+  f->ColorSelected(0xFFFFFFFFu, "999999");  // no such row: nothing happens
+  EXPECT_EQ(f->CellText(0, TForm_StandardData::colValue), "102030");
+}
+
+TEST_F(StandardData, TestingPageShowsPostedRowsAndSavesTestValues) {
+  auto* m = f->DBG1->model();
+  EXPECT_TRUE(m->setData(m->index(0, 1), "Anna"));
+  f->AdvPageControl1->setCurrentWidget(f->tsDataTest);
+  EXPECT_FALSE(f->aAppend->isEnabled());
+  EXPECT_EQ(f->FTest->Cell(1, 0), "Anna");
+  const QString path = programDir.path() + "/values.ini";
+  dialogs->saveAnswers = {path};
+  f->aSaveDataExecute();
+  const QByteArray bytes = ReadAll(path);
+  EXPECT_TRUE(bytes.contains("Name=Anna\r\n"));
+  EXPECT_TRUE(bytes.contains("[Next]\r\n"));
+  WriteAll(path, "[]\r\nName=Ewa\r\n");
+  dialogs->openAnswers = {{path}};
+  f->aOpenDataExecute();
+  EXPECT_EQ(f->FTest->Cell(1, 0), "Ewa");
+}
+
+}  // namespace
