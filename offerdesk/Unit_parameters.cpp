@@ -541,7 +541,8 @@ TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLit
       StepEditButtons[i]->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
       StepPositionButtons[i] = NewGlowButton(QStringLiteral("AdvGlowButton%1").arg(11 + 2 * i), QString(), header);
       StepPositionButtons[i]->setPopupMode(QToolButton::InstantPopup);
-      StepPositionButtons[i]->setMinimumWidth(170);
+      StepPositionButtons[i]->setMinimumWidth(150);
+      label->setMinimumWidth(label->sizeHint().width());
       hh->addWidget(StepEditButtons[i]);
       hh->addWidget(StepPositionButtons[i]);
       pv->addWidget(header);
