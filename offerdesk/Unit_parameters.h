@@ -4,8 +4,33 @@
 // used without the dialog (GetParameter).
 #include <QString>
 
+#include "offerdesk/paramkeys.h"
 #include "platform/fbdb.h"
 #include "platform/form.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace common {
+class THtmlLabel;
+}
+namespace platform {
+class TCaptionPanel;
+}
 
 namespace offerdesk {
 
@@ -31,6 +56,111 @@ class TForm_Parameters : public platform::TForm {
   void WriteParamInt(const QString& section, const QString& name, int value);
   // Reads one plain value without the dialog: opens the dataset for the call.
   QString GetParameter(const QString& section, const QString& name, const QString& def);
+
+  // Every key into its control, and back (posting, no commit). Save checks
+  // first and returns false, naming the field, when a value does not fit.
+  void LoadParameters();
+  bool SaveParameters();
+
+  bool Modified = false;
+  QString PreviewName;
+  bool StepTextAtBottom[3] = {false, false, false};
+
+  // Left: the page tree and the preview picture.
+  QWidget* AdvPanel1 = nullptr;
+  QTreeWidget* TreeView1 = nullptr;
+  QLabel* Image2 = nullptr;
+  platform::TCaptionPanel* AdvPanel2 = nullptr;
+  QStackedWidget* AdvPageControl1 = nullptr;
+  QAction* aOk = nullptr;
+  QAction* aCancel = nullptr;
+  QPushButton* btnOK = nullptr;
+  QPushButton* btnAnuluj = nullptr;
+
+  // Customer data page.
+  QRadioButton* RadioButton1 = nullptr;
+  QRadioButton* RadioButton2 = nullptr;
+  QLineEdit* AdvEdit11 = nullptr;
+  QCheckBox* CheckBox13 = nullptr;
+  QToolButton* AdvGlowButton1 = nullptr;
+  QToolButton* AdvGlowButton7 = nullptr;
+  QToolButton* AdvGlowButton8 = nullptr;
+  QToolButton* AdvGlowButton9 = nullptr;
+  // Start page, links, export.
+  QCheckBox* CheckBox7 = nullptr;
+  QCheckBox* CheckBox8 = nullptr;
+  QCheckBox* CheckBox9 = nullptr;
+  QCheckBox* CheckBox10 = nullptr;
+  QCheckBox* CheckBox11 = nullptr;
+  QLineEdit* LinkEdits[5] = {};         // AdvEdit20..24
+  QToolButton* LinkButtons[5] = {};     // AdvGlowButton2..6
+  QRadioButton* RadioButton3 = nullptr;
+  QRadioButton* RadioButton4 = nullptr;
+  QSpinBox* AdvSpinEdit1 = nullptr;
+  // FTP and e-mail pages.
+  QCheckBox* CheckBox1 = nullptr;
+  QGroupBox* GroupBox3 = nullptr;
+  QLineEdit* AdvMaskEdit1 = nullptr;
+  QCheckBox* CheckBox2 = nullptr;
+  QCheckBox* CheckBox4 = nullptr;
+  QGroupBox* GroupBox4 = nullptr;
+  QCheckBox* CheckBox5 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QLineEdit* AdvMaskEdit2 = nullptr;
+  QCheckBox* CheckBox6 = nullptr;
+  QWidget* Memo1 = nullptr;
+  QWidget* Memo2 = nullptr;
+  // Sending order.
+  QToolButton* StepEditButtons[3] = {};      // AdvGlowButton10, 12, 14
+  QToolButton* StepPositionButtons[3] = {};  // AdvGlowButton11, 13, 15
+  common::THtmlLabel* StepLabels[3] = {};    // HTMLabel1..3
+  QMenu* popmenuPozycjaTekstu = nullptr;
+  QAction* pmTextAtPageTop = nullptr;
+  QAction* pmTextAtPageBottom = nullptr;
+  // Available functions.
+  QListWidget* ParamCheckList1 = nullptr;
+  QTimer* timerParamCheckList1_Refresh = nullptr;
+  // Other.
+  QSpinBox* AdvSpinEdit2 = nullptr;
+  QCheckBox* CheckBox15 = nullptr;
+
+  bool AskSaveChanges();  // false: stay open
+  void ShowPreviewPicture(QWidget* control);
+  void SetGroupEnabled(QGroupBox* group, bool enabled);
+  bool aOkExecute();
+  void aCancelExecute();
+  void TreeView1Change(QTreeWidgetItem* node);
+  void ZmianaDanychKlienta();
+  void AdvEdit11_OnEnterExit();
+  void AdvGlowButton789_OnClick(QToolButton* button);
+  void OpenLink(const QString& text);
+  void ZmianaLinkow();
+  void RadioButton34_OnClick();
+  void CheckBox1Click();
+  void CheckBox4Click();
+  void CheckBox5Click();
+  void UpdateStepButtons();
+  void EditStepText(int step);
+  void SetStepPosition(int step, bool atBottom);
+  void LoadFunctionList();
+  void MakeHeaderRow(int index);
+  // Line indexes of the function list that are switches (not headings).
+  QList<int> SwitchLines() const;
+
+ protected:
+  void FormShow() override;
+  void FormCloseQuery(bool& canClose) override;
+  void FormClose() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  TParamValues CollectValues() const;
+  void ApplyValues(const TParamValues& values);
+  QWidget* ControlOf(const QString& valueKey) const;
+  QString Text(int number) const;
+
+  platform::Transaction* tr_ = nullptr;
+  TParamValues loaded_;  // as read at the show: kept where the user chose nothing
 };
 
 extern TForm_Parameters* Form_Parameters;
