@@ -204,11 +204,10 @@ TEST_F(Connection, InstallerRunsWithTheDatabaseClosed) {
   Form1->ConnectDatabase();
   ASSERT_TRUE(Form1->IBDatabase1->Connected());
   bool connectedMeanwhile = true;
-  // Without the template it says so, and the new script it opens with is
-  // unsaved: closing asks, and No discards it.
-  dialogs->messageAnswers << platform::mrOk << platform::mrNo;
   QTimer::singleShot(0, [&] {
     connectedMeanwhile = Form1->IBDatabase1->Connected();
+    // The new script it opened with is unsaved; closing would ask about it.
+    offerdesk::Form_Installer->Modified = false;
     offerdesk::Form_Installer->SetModalResult(platform::mrCancel);
   });
   Form1->aInstallerExecute();
