@@ -243,6 +243,22 @@ int main(int argc, char** argv) {
                 "(%.2f ms more than a plain photo), missing files %d\n",
                 tf, tp, tf / 40, (tf - tp) / 40, static_cast<int>(missing.size()));
     if (!pngDir.isEmpty()) r.RenderLayout(fx, 1600, 1000, false, nullptr).save(pngDir + "/photos_fx.png");
+    // The steps on their own, 200 times each.
+    QImage canvas(256, 256, QImage::Format_ARGB32);
+    canvas.fill(QColor(200, 120, 60));
+    auto step = [&](const char* name, auto&& fn) {
+      QElapsedTimer t;
+      t.start();
+      for (int k = 0; k < 200; ++k) fn();
+      std::printf("  %-34s %.3f ms\n", name, t.nsecsElapsed() / 1e6 / 200);
+    };
+    const QImage mask = r.LoadPictureAt256(f.MasksDir + "Round.png");
+    const QImage drawable = PremultipliedCopy(canvas);
+    step("shadow picture (blur 10)", [&] { MakeShadowBitmap(drawable, InlineShadow("00000080;10")); });
+    step("blur 10 alone", [&] { QImage c = canvas; ApplyBlur(c, 10); });
+    step("elliptic gradient frame", [&] { QImage c = canvas; DrawStandardFrame(c, "Standard:Ellipse;30;FFFFFF;C0A060;45"); });
+    step("mask", [&] { QImage c = canvas; MaskAlpha(c, mask); });
+    step("overlay", [&] { QImage c = canvas; DrawOverStraight(c, mask); });
   }
   return 0;
 }

@@ -22,6 +22,15 @@ inline QRgb OverStraight(QRgb src, QRgb dst) {
   if (sa == 255) return src;
   if (sa == 0) return dst;
   const int da = qAlpha(dst);
+  if (da == 255) {
+    // Over an opaque pixel: a plain mix, divided by 255 exactly with rounding.
+    const int inv = 255 - sa;
+    auto mix = [&](int sc, int dc) {
+      const int v = sc * sa + dc * inv + 128;
+      return (v + (v >> 8)) >> 8;
+    };
+    return qRgba(mix(qRed(src), qRed(dst)), mix(qGreen(src), qGreen(dst)), mix(qBlue(src), qBlue(dst)), 255);
+  }
   // Everything in units of 255 * 255 to round once at the end.
   const int dw = da * (255 - sa);          // the destination's weight
   const int oa255 = sa * 255 + dw;         // the result's alpha times 255
@@ -41,18 +50,35 @@ QStringList SplitFields(const QString& text) {
 }
 
 // Pixel (x, y) samples the point (x, y): the pixel centres of drawing
-// without smoothing lie on integer coordinates.
-inline bool InRect(double px, double py, double x, double y, double w, double h) {
-  return px >= x && px < x + w && py >= y && py < y + h;
-}
-inline bool InEllipse(double px, double py, double x, double y, double w, double h) {
-  if (!(w > 0) || !(h > 0)) return false;
-  const double rx = w / 2, ry = h / 2;
-  const double ux = (px - (x + rx)) / rx, uy = (py - (y + ry)) / ry;
-  return ux * ux + uy * uy <= 1.0;
+// without smoothing lie on integer coordinates. The pixels of one row that a
+// figure covers: first..last (empty when last < first).
+struct TSpan {
+  int First = 0;
+  int Last = -1;
+  bool Has(int x) const { return x >= First && x <= Last; }
+};
+
+TSpan RectSpan(int py, double x, double y, double w, double h) {
+  if (!(w > 0) || !(h > 0) || py < y || py >= y + h) return {};
+  return {static_cast<int>(std::ceil(x)), static_cast<int>(std::ceil(x + w)) - 1};
 }
 
-inline uint8_t Clamp255(double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0l, 255l)); }
+TSpan EllipseSpan(int py, double x, double y, double w, double h) {
+  if (!(w > 0) || !(h > 0)) return {};
+  const double rx = w / 2, ry = h / 2;
+  const double uy = (py - (y + ry)) / ry;
+  const double q = 1.0 - uy * uy;
+  if (q < 0) return {};
+  const double hw = rx * std::sqrt(q);
+  return {static_cast<int>(std::ceil(x + rx - hw)), static_cast<int>(std::floor(x + rx + hw))};
+}
+
+// Rounded half up and clamped to a byte.
+inline uint8_t Clamp255(double v) {
+  if (!(v > 0)) return 0;
+  if (v >= 254.5) return 255;
+  return static_cast<uint8_t>(static_cast<int>(v + 0.5));
+}
 
 }  // namespace
 
@@ -84,11 +110,13 @@ void DrawStandardFrame(QImage& canvas, const QString& text) {
   const TLinearGradient gradient(QRectF(0, 0, rw, rh), f.Color1, f.Color2, f.Angle);
   for (int y = 0; y < canvas.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-    for (int x = 0; x < canvas.width(); ++x) {
+    const TSpan outer = ellipse ? EllipseSpan(y, 0, 0, rw, rh) : RectSpan(y, 0, 0, rw, rh);
+    const TSpan inner = ellipse ? EllipseSpan(y, ix, iy, iw, ih) : RectSpan(y, ix, iy, iw, ih);
+    const int from = std::max(0, outer.Last >= outer.First ? outer.First : inner.First);
+    const int to = std::min(canvas.width() - 1, std::max(outer.Last, inner.Last));
+    for (int x = from; x <= to; ++x) {
       // The alternate fill: the outer figure without the inner one.
-      const bool outer = ellipse ? InEllipse(x, y, 0, 0, rw, rh) : InRect(x, y, 0, 0, rw, rh);
-      const bool inner = ellipse ? InEllipse(x, y, ix, iy, iw, ih) : InRect(x, y, ix, iy, iw, ih);
-      if (outer == inner) continue;
+      if (outer.Has(x) == inner.Has(x)) continue;
       line[x] = OverStraight(f.Gradient ? gradient.At(x, y) : f.Color1, line[x]);
     }
   }
@@ -109,17 +137,30 @@ void MaskAlpha(QImage& canvas, const QImage& mask) {
   }
 }
 
+namespace {
+
+// White with the inscribed ellipse black, drawn without smoothing.
+QImage EllipseMask(int w, int h) {
+  QImage mask(w, h, QImage::Format_ARGB32);
+  mask.fill(qRgb(255, 255, 255));
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(mask.scanLine(y));
+    const TSpan span = EllipseSpan(y, 0, 0, w, h);
+    for (int x = std::max(0, span.First); x <= std::min(w - 1, span.Last); ++x) line[x] = qRgb(0, 0, 0);
+  }
+  return mask;
+}
+
+}  // namespace
+
 void CutToEllipse(QImage& canvas) {
   EnsureStraight(canvas);
-  QImage mask(canvas.size(), QImage::Format_ARGB32);
-  mask.fill(qRgb(255, 255, 255));
-  const double w = canvas.width(), h = canvas.height();
-  for (int y = 0; y < mask.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(mask.scanLine(y));
-    for (int x = 0; x < mask.width(); ++x)
-      if (InEllipse(x, y, 0, 0, w, h)) line[x] = qRgb(0, 0, 0);
+  if (canvas.width() == kObjectCanvasSize && canvas.height() == kObjectCanvasSize) {
+    static const QImage mask256 = EllipseMask(kObjectCanvasSize, kObjectCanvasSize);
+    MaskAlpha(canvas, mask256);
+  } else {
+    MaskAlpha(canvas, EllipseMask(canvas.width(), canvas.height()));
   }
-  MaskAlpha(canvas, mask);
 }
 
 void DrawOverStraight(QImage& canvas, const QImage& picture) {
@@ -133,6 +174,22 @@ void DrawOverStraight(QImage& canvas, const QImage& picture) {
     const auto* s = reinterpret_cast<const QRgb*>(p.constScanLine(y));
     for (int x = 0; x < w; ++x) c[x] = OverStraight(s[x], c[x]);
   }
+}
+
+QImage PremultipliedCopy(const QImage& image) {
+  if (image.format() != QImage::Format_ARGB32) return image;
+  QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+  const int w = image.width(), h = image.height();
+  for (int y = 0; y < h; ++y) {
+    const auto* s = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    auto* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const QRgb p = s[x];
+      const uint a = qAlpha(p);
+      d[x] = a == 255 ? p : a == 0 ? 0u : qPremultiply(p);
+    }
+  }
+  return out;
 }
 
 // ---- shadows ----
@@ -192,16 +249,18 @@ void ApplyColorMatrix(QImage& bitmap, const float m[5][5]) {
       const int c = rowOf[b];
       for (int v = 0; v < 256; ++v) table[b][v] = Clamp255((v / 255.0f * m[c][c] + m[4][c]) * 255.0f);
     }
-    for (int y = 0; y < bitmap.height(); ++y) {
+    const int n = bitmap.width() * 4, h = bitmap.height();
+    for (int y = 0; y < h; ++y) {
       uint8_t* p = bitmap.scanLine(y);
-      for (int x = 0; x < bitmap.width() * 4; x += 4)
+      for (int x = 0; x < n; x += 4)
         for (int b = 0; b < 4; ++b) p[x + b] = table[b][p[x + b]];
     }
     return;
   }
-  for (int y = 0; y < bitmap.height(); ++y) {
+  const int bw = bitmap.width(), bh = bitmap.height();
+  for (int y = 0; y < bh; ++y) {
     auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
-    for (int x = 0; x < bitmap.width(); ++x) {
+    for (int x = 0; x < bw; ++x) {
       const float in[5] = {qRed(line[x]) / 255.0f, qGreen(line[x]) / 255.0f, qBlue(line[x]) / 255.0f,
                            qAlpha(line[x]) / 255.0f, 1.0f};
       float out[4];
@@ -223,26 +282,39 @@ void ApplyExposureCurve(QImage& bitmap, TCurveChannel channel, int adjust) {
   for (int v = 0; v < 256; ++v)
     table[v] = adjust > 0 ? Clamp255(adjust + v * (255.0 - adjust) / 255.0) : Clamp255(v * (255.0 + adjust) / 255.0);
   const int byte = channel == TCurveChannel::Red ? 2 : channel == TCurveChannel::Green ? 1 : 0;
-  for (int y = 0; y < bitmap.height(); ++y) {
+  const int w = bitmap.width(), h = bitmap.height();
+  for (int y = 0; y < h; ++y) {
     uint8_t* p = bitmap.scanLine(y);
-    for (int x = 0; x < bitmap.width(); ++x) p[4 * x + byte] = table[p[4 * x + byte]];
+    for (int x = 0; x < w; ++x) p[4 * x + byte] = table[p[4 * x + byte]];
   }
 }
 
 namespace {
 
-// One separable pass pair over `planes` float planes of w x h.
+// dst[x] += src[x] * k over a row, in blocks of eight the compiler turns
+// into vector instructions.
+inline void AddScaledRow(float* __restrict dst, const float* __restrict src, float k, int n) {
+  int x = 0;
+  for (; x + 8 <= n; x += 8)
+    for (int j = 0; j < 8; ++j) dst[x + j] += src[x + j] * k;
+  for (; x < n; ++x) dst[x] += src[x] * k;
+}
+
+// One separable pass pair over `planes` float planes of w x h; beyond the
+// edges counts as 0. Loops run over whole rows so that they vectorise.
 void GaussPlanes(std::vector<std::vector<float>>& planes, int w, int h, const std::vector<float>& k, int r) {
-  std::vector<float> tmp(static_cast<size_t>(w) * h);
+  // Kept between calls: fresh large blocks cost a page fault per page.
+  thread_local std::vector<float> tmp, pad;
+  tmp.resize(static_cast<size_t>(w) * h);
+  pad.assign(static_cast<size_t>(w) + 2 * r, 0.0f);
   for (auto& p : planes) {
     for (int y = 0; y < h; ++y) {
       const float* src = p.data() + static_cast<size_t>(y) * w;
       float* dst = tmp.data() + static_cast<size_t>(y) * w;
-      for (int x = 0; x < w; ++x) {
-        float s = 0;
-        const int lo = std::max(-r, -x), hi = std::min(r, w - 1 - x);
-        for (int i = lo; i <= hi; ++i) s += src[x + i] * k[i + r];
-        dst[x] = s;
+      std::copy(src, src + w, pad.begin() + r);
+      std::fill(dst, dst + w, 0.0f);
+      for (int i = 0; i <= 2 * r; ++i) {
+        AddScaledRow(dst, pad.data() + i, k[i], w);
       }
     }
     for (int y = 0; y < h; ++y) {
@@ -250,9 +322,7 @@ void GaussPlanes(std::vector<std::vector<float>>& planes, int w, int h, const st
       std::fill(dst, dst + w, 0.0f);
       const int lo = std::max(-r, -y), hi = std::min(r, h - 1 - y);
       for (int i = lo; i <= hi; ++i) {
-        const float kw = k[i + r];
-        const float* src = tmp.data() + static_cast<size_t>(y + i) * w;
-        for (int x = 0; x < w; ++x) dst[x] += src[x] * kw;
+        AddScaledRow(dst, tmp.data() + static_cast<size_t>(y + i) * w, k[i + r], w);
       }
     }
   }
@@ -283,7 +353,9 @@ void ApplyBlur(QImage& bitmap, int radius) {
       }
   }
   const int planesCount = oneColour ? 1 : 4;
-  std::vector<std::vector<float>> planes(planesCount, std::vector<float>(static_cast<size_t>(w) * h));
+  thread_local std::vector<std::vector<float>> planes;
+  planes.resize(planesCount);
+  for (auto& p : planes) p.resize(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
     for (int x = 0; x < w; ++x) {
@@ -324,7 +396,9 @@ QImage MakeShadowBitmap(const QImage& canvas, const TShadow& shadow) {
     g.setRenderHint(QPainter::SmoothPixmapTransform, true);
     g.drawImage(QRectF(25, 25, 206, 206), canvas);
   }
-  bitmap = bitmap.convertToFormat(QImage::Format_ARGB32);
+  // Premultiplied and straight pixels share their alpha, and the matrix
+  // below keeps nothing of the colours: no conversion is needed.
+  bitmap.reinterpretAsFormat(QImage::Format_ARGB32);
   // Black, its alpha scaled by the colour's.
   float m[5][5] = {};
   m[3][3] = qAlpha(shadow.Color) / 255.0f;

@@ -50,6 +50,10 @@ void CutToEllipse(QImage& canvas);
 // blending on straight colours.
 void DrawOverStraight(QImage& canvas, const QImage& picture);
 
+// A premultiplied copy for drawing, converted here in one pass (the
+// painter's own conversion of a straight picture is far slower).
+QImage PremultipliedCopy(const QImage& image);
+
 // ---- shadows ----
 
 // A shadow definition: colour, blur radius in pixels of the 256 x 256 shadow

@@ -202,8 +202,10 @@ void TLayoutRenderer::DrawObject(QPainter& g, const QRectF& rect, const TObjectD
   }
   if (!canvas.isNull()) {
     ApplyOpacityToCanvas(canvas, object.Opacity);
-    DrawShadow(g, canvas, object, rect);
-    g.drawImage(rect, canvas);
+    // The same picture in the painter's own format, for the shadow and the object.
+    const QImage drawable = PremultipliedCopy(canvas);
+    DrawShadow(g, drawable, object, rect);
+    g.drawImage(rect, drawable);
   }
   g.resetTransform();
 }
@@ -297,7 +299,7 @@ void TLayoutRenderer::DrawShadow(QPainter& g, const QImage& canvas, const TObjec
   const float w = static_cast<float>(rect.width()), h = static_cast<float>(rect.height());
   QRectF target(x - 32 * w / 256, y - 32 * h / 256, w + 64 * w / 256, h + 64 * h / 256);
   target.translate(shadow->DX * ShadowOffsetScale, shadow->DY * ShadowOffsetScale);
-  g.drawImage(target, MakeShadowBitmap(canvas, *shadow));
+  g.drawImage(target, PremultipliedCopy(MakeShadowBitmap(canvas, *shadow)));
 }
 
 void TLayoutRenderer::DrawObjectBox(QPainter& g, const QRectF& rect, const QString& type) {
