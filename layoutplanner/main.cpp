@@ -1,9 +1,12 @@
 #include "layoutplanner/Unit1.h"
 #include "layoutplanner/startup.h"
 #include "platform/application.h"
+#include "platform/termination.h"
 
 int main(int argc, char** argv) {
   platform::GuardedApplication app(argc, argv);
+  // SIGTERM, SIGINT and SIGHUP close the program through Form1's close path.
+  platform::InstallTerminationSignals();
   try {
     layoutplanner::InitApplication();
     layoutplanner::CreateForms();

@@ -46,14 +46,6 @@ QString Text(int number) { return common::FunPublic ? common::FunPublic->LangTex
 
 bool DirectoryExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
-// "host:path" names a database on a server; there is no local file to check.
-bool IsServerName(const QString& name) {
-  const qsizetype colon = name.indexOf(u':');
-  if (colon <= 0 || name.startsWith(u'/')) return false;
-  const qsizetype slash = name.indexOf(u'/');
-  return slash < 0 || colon < slash;
-}
-
 QAction* NewAction(QObject* list, const QString& name, const QString& caption, const QString& hint = {},
                    const QKeySequence& shortcut = {}) {
   auto* a = new QAction(caption, list);
@@ -562,8 +554,8 @@ void TForm1::LogError(const QString& tag, const QString& message, bool show) {
 
 void TForm1::ConnectDatabase() {
   try {
-    // A server name ("host:path") has no local file to look for.
-    if (IsServerName(DatabasePath) || QFileInfo(DatabasePath).isFile()) {
+    // A server name ("host:path", "host/port:path") has no local file to look for.
+    if (platform::IsServerDatabaseName(DatabasePath) || QFileInfo(DatabasePath).isFile()) {
       try {
         IBDatabase1->SetDatabaseName(DatabasePath);
         IBDatabase1->Open();

@@ -3,9 +3,12 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/fbdb.h"
+#include "platform/termination.h"
 
 int main(int argc, char** argv) {
   platform::GuardedApplication app(argc, argv);
+  // SIGTERM, SIGINT and SIGHUP close the program through Form1's close path.
+  platform::InstallTerminationSignals();
   platform::Application().SetTitle(QStringLiteral("OfferDesk"));
   offerdesk::CreateForms();
   offerdesk::Form1->show();

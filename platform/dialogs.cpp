@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include "platform/termination.h"
+
 namespace platform {
 
 namespace {
@@ -24,10 +26,23 @@ constexpr ButtonMap kButtons[] = {
     {mbIgnore, QMessageBox::Ignore, mrIgnore},
 };
 
+// The answer given while the program is being ended from outside: nothing
+// is saved, confirmed or started on its behalf.
+int NegativeAnswer(unsigned buttons) {
+  if (buttons & mbNo) return mrNo;
+  if (buttons & mbCancel) return mrCancel;
+  if (buttons & mbAbort) return mrAbort;
+  if (buttons & mbIgnore) return mrIgnore;
+  if (buttons & mbOK) return mrOk;
+  return mrNone;
+}
+
 class QtDialogs : public DialogService {
  public:
   int MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgType type,
                  unsigned buttons, unsigned defaultButton) override {
+    if (buttons == 0) buttons = mbOK;
+    if (TerminationRequested()) return NegativeAnswer(buttons);
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setText(text);
     box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
@@ -38,7 +53,6 @@ class QtDialogs : public DialogService {
       case MsgType::Confirmation: box.setIcon(QMessageBox::Question); break;
       case MsgType::Custom: break;
     }
-    if (buttons == 0) buttons = mbOK;
     QMessageBox::StandardButtons sb;
     for (const auto& b : kButtons)
       if (buttons & b.bit) sb |= b.qt;
@@ -46,32 +60,44 @@ class QtDialogs : public DialogService {
     for (const auto& b : kButtons)
       if (defaultButton == b.bit && (buttons & b.bit)) box.setDefaultButton(b.qt);
     const int r = box.exec();
+    if (TerminationRequested()) return NegativeAnswer(buttons);
     for (const auto& b : kButtons)
       if (r == b.qt) return b.result;
     return (buttons & mbCancel) ? mrCancel : mrNone;
   }
   bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value) override {
+    if (TerminationRequested()) return false;
     bool ok = false;
     QString v = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+    if (TerminationRequested()) return false;
     if (ok) value = v;
     return ok;
   }
   QStringList OpenFiles(QWidget* parent, const FileDialogRequest& req) override {
+    if (TerminationRequested()) return {};
     const QString start = req.fileName.isEmpty() ? req.initialDir : req.initialDir + req.fileName;
-    if (req.multiSelect) return QFileDialog::getOpenFileNames(parent, req.title, start, req.filter);
-    QString f = QFileDialog::getOpenFileName(parent, req.title, start, req.filter);
-    return f.isEmpty() ? QStringList() : QStringList{f};
+    QStringList files;
+    if (req.multiSelect) {
+      files = QFileDialog::getOpenFileNames(parent, req.title, start, req.filter);
+    } else {
+      const QString f = QFileDialog::getOpenFileName(parent, req.title, start, req.filter);
+      if (!f.isEmpty()) files << f;
+    }
+    return TerminationRequested() ? QStringList() : files;
   }
   QString SaveFile(QWidget* parent, const FileDialogRequest& req) override {
+    if (TerminationRequested()) return {};
     QFileDialog d(parent, req.title, req.initialDir, req.filter);
     d.setAcceptMode(QFileDialog::AcceptSave);
     if (!req.defaultExt.isEmpty()) d.setDefaultSuffix(req.defaultExt);
     if (!req.fileName.isEmpty()) d.selectFile(req.fileName);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty() || TerminationRequested()) return {};
     return d.selectedFiles().first();
   }
   QString SelectFolder(QWidget* parent, const QString& title, const QString& initialDir) override {
-    return QFileDialog::getExistingDirectory(parent, title, initialDir);
+    if (TerminationRequested()) return {};
+    const QString folder = QFileDialog::getExistingDirectory(parent, title, initialDir);
+    return TerminationRequested() ? QString() : folder;
   }
   void Beep() override { QApplication::beep(); }
   bool OpenUrl(const QUrl& url) override {

@@ -1,18 +1,16 @@
 // Connections, transactions, fields and the cached dataset.
 #include "platform/fbdb.h"
 
-#include <atomic>
-
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "platform/fbinternal.h"
 #include "platform/inifile.h"
+#include "platform/termination.h"
 #include "platform/textutil.h"
 
 namespace platform {
@@ -30,35 +28,6 @@ DatabaseLogin ReadDatabaseLogin(const QString& iniPath) {
   if (!user.isEmpty()) login.user = user;
   if (!password.isEmpty()) login.password = password;
   return login;
-}
-
-namespace {
-std::atomic<bool> clientUsed{false};
-}  // namespace
-
-void PrepareFirebirdClient() {
-  clientUsed = true;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) return;
-    // The engine's lock files must not land in a folder shared by all users.
-    QString folder;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-      folder = runtime + QStringLiteral("/vantor-firebird");
-    else
-      folder = QDir::homePath() + QStringLiteral("/.cache/vantor/firebird-lock");
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
-  });
-}
-
-void ShutdownFirebirdClient() {
-  // The embedded engine's threads must stop before the process's exit
-  // handlers run; left to itself it can abort at exit after an attachment
-  // was ended from outside.
-  if (clientUsed.exchange(false)) fb_shutdown(0, fb_shutrsn_app_stopped);
 }
 
 namespace {
@@ -101,12 +70,17 @@ void Database::Open() {
   AddDpbString(dpb, isc_dpb_password, login_.password.toUtf8());
   if (!charset_.isEmpty()) AddDpbString(dpb, isc_dpb_lc_ctype, charset_.toUtf8());
   AddDpbString(dpb, isc_dpb_config, kProviders);
+  std::unique_ptr<fbi::LockFolderClaim> claim;
+  if (!IsServerDatabaseName(name_)) claim = std::make_unique<fbi::LockFolderClaim>(name_);
   ISC_STATUS_ARRAY st;
   const QByteArray name = QFile::encodeName(name_);
   isc_db_handle h = 0;
-  if (isc_attach_database(st, 0, name.constData(), &h, short(dpb.size()), dpb.constData()))
-    throw fbi::WithoutSecret(fbi::MakeError(st), login_.password);
+  const ISC_STATUS failed = isc_attach_database(st, 0, name.constData(), &h, short(dpb.size()), dpb.constData());
+  // The client installs its own SIGINT/SIGTERM handlers when it first attaches.
+  ReassertTerminationSignals();
+  if (failed) throw fbi::WithoutSecret(fbi::MakeError(st), login_.password);
   handle_ = h;
+  claim_ = std::move(claim);
 }
 
 void Database::Close() {
@@ -125,7 +99,9 @@ void Database::Close() {
   ISC_STATUS_ARRAY st;
   isc_db_handle h = handle_;
   handle_ = 0;
-  if (isc_detach_database(st, &h)) throw fbi::MakeError(st);
+  const ISC_STATUS failed = isc_detach_database(st, &h);
+  claim_.reset();
+  if (failed) throw fbi::MakeError(st);
 }
 
 // ---------------------------------------------------------------- transaction

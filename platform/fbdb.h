@@ -43,16 +43,29 @@ struct DatabaseLogin {
 // with the defaults above for what is missing or empty. Never writes.
 DatabaseLogin ReadDatabaseLogin(const QString& iniPath);
 
-// Points FIREBIRD_LOCK at a private per-user folder when it is unset
-// ($XDG_RUNTIME_DIR/vantor-firebird, else ~/.cache/vantor/firebird-lock) and
-// makes sure the embedded engine is among the client's providers. Called by
-// Database::Open and the services; harmless to call again.
+// Sets the client up once, before its first use: FIREBIRD_LOCK, when unset,
+// becomes a private per-user folder ($XDG_RUNTIME_DIR/vantor-firebird, else
+// ~/.cache/vantor/firebird-lock); FIREBIRD points at a private configuration
+// root of ours ("vantor-firebird-root" or "firebird-root" in the same place) whose
+// firebird.conf lets several processes share an embedded database through
+// that one lock folder and includes the original configuration for the rest;
+// the client's shutdown notification is routed to the program's orderly close.
+// Called by Database::Open, the services and CreateDatabase; harmless to call again.
 void PrepareFirebirdClient();
 // Stops the client library (and the embedded engine) before the program exits.
 void ShutdownFirebirdClient();
+// The lock folder of the embedded engine (FIREBIRD_LOCK).
+QString FirebirdLockFolder();
+// "host:path", "host/port:path" or "[ipv6]...:path": a database on a server.
+// A plain path, one with a drive letter included, is a local file for the
+// embedded engine.
+bool IsServerDatabaseName(const QString& name);
 
 class Transaction;
 class DataSet;
+namespace fbi {
+class LockFolderClaim;
+}
 
 class Database {
  public:
@@ -84,6 +97,7 @@ class Database {
   QString charset_ = QStringLiteral("UNICODE_FSS");
   unsigned int handle_ = 0;
   std::vector<Transaction*> transactions_;
+  std::unique_ptr<fbi::LockFolderClaim> claim_;  // while a local file is open
 };
 
 // One transaction of a connection. Started when first needed; ended by

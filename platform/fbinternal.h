@@ -81,4 +81,18 @@ bool IsPlainIdentifier(const QString& name);
 // A column value as text, as a field's AsString gives it.
 QString ValueText(const QVariant& v);
 
+// Held while this process has a local database file open: marks the file as
+// used with this process's lock folder. Refuses (DbError) when another
+// process has it open with a different lock folder, which would damage it.
+class LockFolderClaim {
+ public:
+  explicit LockFolderClaim(const QString& path);
+  ~LockFolderClaim();
+  LockFolderClaim(const LockFolderClaim&) = delete;
+  LockFolderClaim& operator=(const LockFolderClaim&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace platform::fbi

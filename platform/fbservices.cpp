@@ -2,8 +2,10 @@
 #include "platform/fbservices.h"
 
 #include <QFile>
+#include <memory>
 
 #include "platform/fbinternal.h"
+#include "platform/termination.h"
 
 namespace platform {
 
@@ -12,8 +14,8 @@ namespace {
 // "host:path" (not a drive letter) names a server; its services manager is
 // "host:service_mgr" and the path is given to it without the host.
 void SplitServer(const QString& name, QString* host, QString* path) {
-  const qsizetype colon = name.indexOf(u':');
-  if (colon > 1 && !name.startsWith(u'/')) {
+  if (IsServerDatabaseName(name)) {
+    const qsizetype colon = name.indexOf(u':', name.startsWith(u'[') ? name.indexOf(u']') : 0);
     *host = name.left(colon);
     *path = name.mid(colon + 1);
   } else {
@@ -52,8 +54,10 @@ class Service {
     add(char(isc_spb_password), login.password.toUtf8());
     const QByteArray name = (host.isEmpty() ? QString() : host + u':').toUtf8() + "service_mgr";
     ISC_STATUS_ARRAY st;
-    if (isc_service_attach(st, 0, name.constData(), &handle_, static_cast<unsigned short>(spb.size()), spb.constData()))
-      throw fbi::WithoutSecret(fbi::MakeError(st), login.password);
+    const ISC_STATUS failed =
+        isc_service_attach(st, 0, name.constData(), &handle_, static_cast<unsigned short>(spb.size()), spb.constData());
+    ReassertTerminationSignals();
+    if (failed) throw fbi::WithoutSecret(fbi::MakeError(st), login.password);
   }
   ~Service() {
     ISC_STATUS_ARRAY st;
@@ -101,6 +105,8 @@ void BackupDatabase(const QString& database, const QString& backupFile, const Da
                     const ServiceOutput& output) {
   QString host, path;
   SplitServer(database, &host, &path);
+  std::unique_ptr<fbi::LockFolderClaim> claim;
+  if (host.isEmpty()) claim = std::make_unique<fbi::LockFolderClaim>(path);
   Service svc(host, login);
   QByteArray req;
   req.append(char(isc_action_svc_backup));
@@ -115,6 +121,8 @@ void RestoreDatabase(const QString& backupFile, const QString& database, const D
                      const ServiceOutput& output, int pageSize) {
   QString host, path;
   SplitServer(database, &host, &path);
+  std::unique_ptr<fbi::LockFolderClaim> claim;
+  if (host.isEmpty()) claim = std::make_unique<fbi::LockFolderClaim>(path);
   Service svc(host, login);
   QByteArray req;
   req.append(char(isc_action_svc_restore));

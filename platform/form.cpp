@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/dialogs.h"
+#include "platform/termination.h"
 
 #include "platform/application.h"
 
@@ -76,6 +77,8 @@ QList<TFrame*> TForm::Frames() {
 
 int TForm::ShowModal() {
   modalResult_ = mrNone;
+  // While the program is being ended from outside no dialog opens.
+  if (TerminationRequested()) return modalResult_ = mrCancel;
   setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
   loop_ = &loop;
@@ -129,6 +132,19 @@ void TForm::PlaceForShow() {
        around.y() + (around.height() - r.height()) / 2 + guessed.top());
 }
 
+void TForm::CloseWithoutQuery() {
+  skipCloseQuery_ = true;
+  close();
+  skipCloseQuery_ = false;
+}
+
+void TForm::AbortModal() {
+  if (!loop_) return;
+  modalResult_ = mrCancel;
+  loop_->exit(modalResult_);
+  hide();
+}
+
 void TForm::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) PlaceForShow();
   QWidget::showEvent(e);
@@ -137,7 +153,7 @@ void TForm::showEvent(QShowEvent* e) {
 
 void TForm::closeEvent(QCloseEvent* e) {
   bool canClose = true;
-  FormCloseQuery(canClose);
+  if (!skipCloseQuery_) FormCloseQuery(canClose);
   if (!canClose) {
     e->ignore();
     return;

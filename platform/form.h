@@ -59,6 +59,11 @@ class TForm : public QWidget {
   void SetModalResult(int r);
   // Asks the form to close (close query, then close handler).
   bool Close();
+  // Closes the form through its close handler without the close query
+  // (the program is being ended from outside and a query kept refusing).
+  void CloseWithoutQuery();
+  // Ends a modal showing as Cancel without the close query or close handler.
+  void AbortModal();
 
  Q_SIGNALS:
   void activated();
@@ -90,6 +95,7 @@ class TForm : public QWidget {
   QList<QObject*> components_;
   bool componentsBuilt_ = false;
   bool wasActive_ = false;
+  bool skipCloseQuery_ = false;
 };
 
 // Collects the named objects below `root` in creation order, without

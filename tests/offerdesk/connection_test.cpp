@@ -204,6 +204,8 @@ TEST_F(Connection, InstallerRunsWithTheDatabaseClosed) {
   Form1->ConnectDatabase();
   ASSERT_TRUE(Form1->IBDatabase1->Connected());
   bool connectedMeanwhile = true;
+  // The new script it opens with is unsaved: closing asks, and No discards it.
+  dialogs->messageAnswers << platform::mrNo;
   QTimer::singleShot(0, [&] {
     connectedMeanwhile = Form1->IBDatabase1->Connected();
     offerdesk::Form_Installer->SetModalResult(platform::mrCancel);

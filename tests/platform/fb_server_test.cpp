@@ -1,0 +1,170 @@
+// Catalogues on a Firebird server ("host:path"), against a private server
+// the tests start on 127.0.0.1: connections, dataset edits, retaining
+// commits and rollbacks, lock conflicts between workstations, and backup
+// and restore through the server's services.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "platform/fbdb.h"
+#include "platform/fbservices.h"
+#include "support/fbserver.h"
+#include "support/testdb.h"
+
+using platform::Database;
+using platform::DatabaseLogin;
+using platform::DataSet;
+using platform::DbError;
+using platform::Query;
+using platform::Transaction;
+
+namespace {
+
+// Without the server package the server tests cannot run; with it, a server
+// that does not start is a failure, not a skip.
+#define START_SERVER(server)                                                            \
+  if (!testsupport::FirebirdServer::Installed()) GTEST_SKIP() << "firebird3.0-server is not installed"; \
+  testsupport::FirebirdServer server;                                                   \
+  ASSERT_EQ(server.Error().toStdString(), "")
+
+int Count(Transaction& tr, const QString& table) {
+  Query q(&tr);
+  q.SetSQL("select count(*) from " + table);
+  q.Open();
+  return q.Fields(0).AsInteger();
+}
+
+TEST(FbServerNames, ServerNamesAndLocalFilesAreTold) {
+  struct Case {
+    const char* name;
+    bool server;
+  };
+  const Case cases[] = {
+      {"labserver:/srv/firebird/MASTER20.FDB", true},
+      {"labserver:C:\\Lab\\MASTER20.FDB", true},
+      {"127.0.0.1/3051:/srv/MASTER20.FDB", true},
+      {"labserver/gds_db:/srv/MASTER20.FDB", true},
+      {"[::1]/3051:/srv/MASTER20.FDB", true},
+      {"[::1]:/srv/MASTER20.FDB", true},
+      {"/home/lab/.local/share/Vantor/nv2/MASTER20.FDB", false},
+      {"/home/lab/odd:name/MASTER20.FDB", false},
+      {"C:\\Lab\\MASTER20.FDB", false},
+      {"MASTER20.FDB", false},
+      {"./x:y.fdb", false},
+      {"a/b/c:d.fdb", false},
+      {":/srv/x.fdb", false},
+      {"host/:x.fdb", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::IsServerDatabaseName(c.name), c.server) << c.name;
+}
+
+TEST(FbServer, WorkstationsEditThroughTheServerWithRetainingCommitsAndRollbacks) {
+  START_SERVER(server);
+  testsupport::TestDatabase file;
+  const QString name = server.Name(file.Path());
+
+  Database db;
+  db.SetDatabaseName(name);
+  ASSERT_NO_THROW(db.Open());
+  Transaction tr(&db);
+  DataSet cats(&tr);
+  cats.SetSelectSQL("select * from KATEGORIE order by KOLEJ");
+  cats.SetGenerator("GEN_KATEGORIE_ID", "ID", platform::GeneratorApply::OnPost);
+  cats.Open();
+  cats.Append();
+  cats.FieldByName("KOLEJ").SetInteger(1);
+  cats.FieldByName("NAZWA").SetString("Wedding albums");
+  cats.Post();
+  EXPECT_GT(cats.FieldByName("ID").AsInteger(), 0) << "the generator gave the key through the server";
+  tr.CommitRetaining();
+  EXPECT_TRUE(tr.InTransaction());
+  EXPECT_TRUE(cats.Active());
+
+  // A second workstation sees the committed row and meets the held one at once.
+  Database other;
+  other.SetDatabaseName(name);
+  other.Open();
+  Transaction otherTr(&other);
+  EXPECT_EQ(Count(otherTr, "KATEGORIE"), 1);
+  cats.Edit();
+  cats.FieldByName("NAZWA").SetString("held here");
+  cats.Post();
+  DataSet theirs(&otherTr);
+  theirs.SetSelectSQL("select * from KATEGORIE");
+  theirs.Open();
+  EXPECT_EQ(theirs.FieldByName("NAZWA").AsString(), "Wedding albums");
+  theirs.Edit();
+  theirs.FieldByName("NAZWA").SetString("changed there");
+  EXPECT_THROW(theirs.Post(), DbError);
+  theirs.Cancel();
+  otherTr.RollbackRetaining();
+
+  // Rollback-retaining undoes everything not committed and keeps the transaction.
+  cats.Append();
+  cats.FieldByName("KOLEJ").SetInteger(2);
+  cats.FieldByName("NAZWA").SetString("never kept");
+  cats.Post();
+  tr.RollbackRetaining();
+  EXPECT_TRUE(tr.InTransaction());
+  cats.Close();
+  cats.Open();
+  ASSERT_EQ(cats.RecordCount(), 1);
+  EXPECT_EQ(cats.FieldByName("NAZWA").AsString(), "Wedding albums");
+  db.Close();
+  other.Close();
+
+  // A refused login names no password.
+  Database wrong;
+  wrong.SetDatabaseName(name);
+  wrong.SetLogin(DatabaseLogin{"sysdba", "not-the-password"});
+  try {
+    wrong.Open();
+    FAIL() << "a wrong password was accepted";
+  } catch (const DbError& e) {
+    EXPECT_FALSE(e.Message().contains("not-the-password")) << e.Message().toStdString();
+  }
+}
+
+TEST(FbServer, BackupAndRestoreRunThroughTheServersServices) {
+  START_SERVER(server);
+  testsupport::TestDatabase file;
+  {
+    Database db;
+    db.SetDatabaseName(server.Name(file.Path()));
+    db.Open();
+    Transaction tr(&db);
+    tr.ExecuteImmediate("insert into KATEGORIE (ID, KOLEJ, NAZWA) values (1, 1, 'Kept through a backup')");
+    tr.ExecuteImmediate("insert into KATEGORIE (ID, KOLEJ, NAZWA) values (2, 5, 'Second')");
+    tr.CommitRetaining();
+  }
+  const QString backup = server.Folder() + "/MASTER20.FDB_LAB_2015-03-07_1405.FBK";
+  QStringList lines;
+  ASSERT_NO_THROW(platform::BackupDatabase(server.Name(file.Path()), backup, DatabaseLogin{},
+                                           [&](const QString& line) { lines << line; }));
+  EXPECT_GT(QFileInfo(backup).size(), 0);
+  EXPECT_FALSE(lines.isEmpty()) << "the service's output reaches the caller line by line";
+
+  const QString restored = server.Folder() + "/RESTORED.FDB";
+  lines.clear();
+  ASSERT_NO_THROW(platform::RestoreDatabase(backup, server.Name(restored), DatabaseLogin{}, false,
+                                            [&](const QString& line) { lines << line; }));
+  EXPECT_FALSE(lines.isEmpty());
+  Database db;
+  db.SetDatabaseName(server.Name(restored));
+  db.Open();
+  Transaction tr(&db);
+  Query q(&tr);
+  q.SetSQL("select NAZWA from KATEGORIE order by ID");
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(q.Fields(0).AsString(), "Kept through a backup");
+  db.Close();
+
+  // A restore over an existing file without "replace" is refused by the service.
+  EXPECT_THROW(platform::RestoreDatabase(backup, server.Name(restored), DatabaseLogin{}, false), DbError);
+  // A backup of a database the server does not have fails with its message.
+  EXPECT_THROW(platform::BackupDatabase(server.Name(server.Folder() + "/MISSING.FDB"), backup + "2", DatabaseLogin{}),
+               DbError);
+}
+
+}  // namespace
