@@ -4,6 +4,9 @@
 // clipart and a calendar, rendered into 122 x 82 thumbnails (the layout
 // list) and into a 1600 x 1000 large view, cold (every picture decoded for
 // the first time by a fresh renderer) and warm (the same renderer again).
+// Every photo has an effect overlay, a mask, a frame (a picture or a
+// procedural one) and a blur-10 shadow; the time per such photo object is
+// measured apart against plain photos.
 //
 //   render_bench [--layouts 50] [--workdir DIR] [--png DIR]
 // --png writes the first layout's large view and thumbnail there to look at.
@@ -52,8 +55,15 @@ void WriteLayout(TXmlNode* group, int i) {
     WriteChildText(o, "Rect", RectFToText(x, y, w, h));
     WriteChildInt(o, "Rotare", (i % 3 == 0 && type == u"FOTKA") ? 5 : 0);
     if (!file.isEmpty()) WriteChildText(o, "File", file);
+    return o;
   };
-  for (int k = 0; k < 6; ++k) add("FOTKA", 4.0f + (k % 3) * 31, 6.0f + (k / 3) * 44, 28, 38);
+  for (int k = 0; k < 6; ++k) {
+    TXmlNode* o = add("FOTKA", 4.0f + (k % 3) * 31, 6.0f + (k / 3) * 44, 28, 38);
+    WriteChildText(o, "Efekt", "Warm.png");
+    WriteChildText(o, "Maska", "Round.png");
+    WriteChildText(o, "Ramka", k % 2 ? QStringLiteral("Gold.png") : QStringLiteral("Standard:Ellipse;30;FFFFFF;C0A060;45"));
+    WriteChildText(o, "Cien", "00000080;10;10;10");
+  }
   add("TEKST", 60, 90, 30, 6);
   add("KLIPART", 2, 88, 10, 10, "Stars\\Star.png");
   add("KALENDARZ", 80, 2, 18, 14);
@@ -125,6 +135,38 @@ int main(int argc, char** argv) {
     p.drawEllipse(50, 50, 500, 500);
   }
   star.save(f.ClipartsDir + "Stars/Star.png");
+  f.DataDir = root;
+  f.EffectsDir = root + "Effects/";
+  f.MasksDir = root + "Masks/";
+  f.FramesDir = root + "Frames/";
+  for (const QString& d : {f.EffectsDir, f.MasksDir, f.FramesDir}) QDir().mkpath(d);
+  {
+    QImage warm(800, 800, QImage::Format_ARGB32);
+    QPainter p(&warm);
+    QRadialGradient g(400, 400, 560);
+    g.setColorAt(0, QColor(255, 200, 120, 0));
+    g.setColorAt(1, QColor(120, 60, 0, 200));
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(warm.rect(), g);
+    p.end();
+    warm.save(f.EffectsDir + "Warm.png");
+    QImage round(800, 800, QImage::Format_RGB32);
+    round.fill(Qt::white);
+    QPainter q(&round);
+    q.setRenderHint(QPainter::Antialiasing);
+    q.setBrush(Qt::black);
+    q.drawRoundedRect(QRectF(40, 40, 720, 720), 160, 160);
+    q.end();
+    round.save(f.MasksDir + "Round.png");
+    QImage gold(800, 800, QImage::Format_ARGB32);
+    gold.fill(Qt::transparent);
+    QPainter r(&gold);
+    r.setRenderHint(QPainter::Antialiasing);
+    r.setPen(QPen(QColor(200, 160, 60), 36));
+    r.drawRoundedRect(QRectF(40, 40, 720, 720), 160, 160);
+    r.end();
+    gold.save(f.FramesDir + "Gold.png");
+  }
 
   const QString file = root + "Bench.NCDN60.scenar";
   {
@@ -168,6 +210,55 @@ int main(int argc, char** argv) {
       view.RenderLayout(ReadLayoutData(layouts[0]), 1600, 1000, false, nullptr).save(pngDir + "/large.png");
       view.RenderLayout(ReadLayoutData(layouts[0]), 122, 82, true, nullptr).save(pngDir + "/thumb.png");
     }
+  }
+  {
+    // Per photo object: 40 photos with overlay, mask, frame and a blur-10
+    // shadow against the same 40 plain photos, in a 1600 x 1000 view.
+    TLayoutData fx, plain;
+    fx.ArkuszSzer = plain.ArkuszSzer = 6000;
+    fx.ArkuszWys = plain.ArkuszWys = 4000;
+    for (int k = 0; k < 40; ++k) {
+      TObjectData o;
+      o.Type = "FOTKA";
+      o.Rect = {1.0f + (k % 8) * 12, 2.0f + (k / 8) * 19, 11, 17};
+      plain.Objects << o;
+      o.Efekt = "Warm.png";
+      o.Maska = "Round.png";
+      o.Ramka = k % 2 ? QStringLiteral("Gold.png") : QStringLiteral("Standard:Ellipse;30;FFFFFF;C0A060;45");
+      o.Cien = "00000080;10;10;10";
+      fx.Objects << o;
+    }
+    TLayoutRenderer r;
+    r.SetFolders(f);
+    QStringList missing;
+    r.RenderLayout(fx, 1600, 1000, false, &missing);  // pictures decoded once
+    auto time = [&](const TLayoutData& l) {
+      QElapsedTimer t;
+      t.start();
+      for (int k = 0; k < 5; ++k) r.RenderLayout(l, 1600, 1000, false, nullptr);
+      return t.nsecsElapsed() / 1e6 / 5;
+    };
+    const double tf = time(fx), tp = time(plain);
+    std::printf("40 photos with effect, mask, frame, blur-10 shadow: %.1f ms (plain %.1f ms): %.2f ms per object "
+                "(%.2f ms more than a plain photo), missing files %d\n",
+                tf, tp, tf / 40, (tf - tp) / 40, static_cast<int>(missing.size()));
+    if (!pngDir.isEmpty()) r.RenderLayout(fx, 1600, 1000, false, nullptr).save(pngDir + "/photos_fx.png");
+    // The steps on their own, 200 times each.
+    QImage canvas(256, 256, QImage::Format_ARGB32);
+    canvas.fill(QColor(200, 120, 60));
+    auto step = [&](const char* name, auto&& fn) {
+      QElapsedTimer t;
+      t.start();
+      for (int k = 0; k < 200; ++k) fn();
+      std::printf("  %-34s %.3f ms\n", name, t.nsecsElapsed() / 1e6 / 200);
+    };
+    const QImage mask = r.LoadPictureAt256(f.MasksDir + "Round.png");
+    const QImage drawable = PremultipliedCopy(canvas);
+    step("shadow picture (blur 10)", [&] { MakeShadowBitmap(drawable, InlineShadow("00000080;10")); });
+    step("blur 10 alone", [&] { QImage c = canvas; ApplyBlur(c, 10); });
+    step("elliptic gradient frame", [&] { QImage c = canvas; DrawStandardFrame(c, "Standard:Ellipse;30;FFFFFF;C0A060;45"); });
+    step("mask", [&] { QImage c = canvas; MaskAlpha(c, mask); });
+    step("overlay", [&] { QImage c = canvas; DrawOverStraight(c, mask); });
   }
   return 0;
 }

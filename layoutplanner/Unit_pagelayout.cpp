@@ -24,6 +24,7 @@ void TForm_PageLayout::TakeFolders() {
     f.EffectsDir = Form1->EffectsDir;
     f.ClipartsDir = Form1->ClipartsDir;
     f.CalendarsDir = Form1->CalendarsDir;
+    f.DataDir = Form1->DataFolder;
     Renderer.SetFolders(f);
     return;
   }
@@ -35,6 +36,7 @@ void TForm_PageLayout::TakeFolders() {
   f.EffectsDir = data + QStringLiteral("Effects/");
   f.ClipartsDir = data + QStringLiteral("Cliparts/");
   f.CalendarsDir = data + QStringLiteral("Calendars/");
+  f.DataDir = data;
   Renderer.SetFolders(f);
 }
 

@@ -89,6 +89,29 @@ QImage TPictureCache::Picture(const QString& path, double scale, QSizeF* scaleOu
   return img;
 }
 
+QImage TPictureCache::PictureAt256(const QString& path) {
+  Stamp s;
+  if (!StampOf(path, s)) return {};
+  const QString key = KeyOf(path, s.modified, s.size) + QStringLiteral("\x1f" "256");
+  if (QImage* hit = images_.object(key)) return *hit;
+  const QSize full = PictureSize(path);
+  if (!full.isValid() || full.isEmpty()) return {};
+  // Decoded no larger than needed for 256 x 256, then stretched over it.
+  const double need = std::max(256.0 / full.width(), 256.0 / full.height());
+  const QImage picture = Picture(path, need);
+  if (picture.isNull()) return {};
+  QImage img(kObjectCanvasSize, kObjectCanvasSize, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  {
+    QPainter g(&img);
+    g.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    g.drawImage(QRectF(0, 0, kObjectCanvasSize, kObjectCanvasSize), picture);
+  }
+  img = img.convertToFormat(QImage::Format_ARGB32);
+  images_.insert(key, new QImage(img), static_cast<int>(std::max<qint64>(1, img.sizeInBytes() / 1024)));
+  return img;
+}
+
 void TPictureCache::Clear() {
   images_.clear();
   sizes_.clear();
@@ -121,30 +144,34 @@ inline int Mix(int a, int b, double t) { return static_cast<int>(std::lround(a +
 
 }  // namespace
 
+TLinearGradient::TLinearGradient(const QRectF& rect, TArgb a, TArgb b, int angleDegrees) : a_(a), b_(b) {
+  const double th = angleDegrees * M_PI / 180.0;
+  // Right angles exactly: cos(180 degrees) must not leave a trace of sine.
+  auto snap = [](double v) { return std::fabs(v) < 1e-12 ? 0.0 : v; };
+  dx_ = snap(std::cos(th));
+  dy_ = snap(std::sin(th));
+  const double x0 = rect.x(), x1 = rect.x() + rect.width();
+  const double y0 = rect.y(), y1 = rect.y() + rect.height();
+  const double p[4] = {x0 * dx_ + y0 * dy_, x1 * dx_ + y0 * dy_, x0 * dx_ + y1 * dy_, x1 * dx_ + y1 * dy_};
+  pmin_ = *std::min_element(p, p + 4);
+  len_ = *std::max_element(p, p + 4) - pmin_;
+}
+
+TArgb TLinearGradient::At(int x, int y) const {
+  double t = len_ > 0 ? ((x * dx_ + y * dy_) - pmin_) / len_ : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return qRgba(Mix(qRed(a_), qRed(b_), t), Mix(qGreen(a_), qGreen(b_), t), Mix(qBlue(a_), qBlue(b_), t),
+               Mix(qAlpha(a_), qAlpha(b_), t));
+}
+
 void FillLinearGradient(QImage& image, const QRect& rect, TArgb a, TArgb b, int angleDegrees) {
   EnsurePremultiplied(image);
   const QRect area = rect & image.rect();
   if (area.isEmpty()) return;
-  const double th = angleDegrees * M_PI / 180.0;
-  // Right angles exactly: cos(180 degrees) must not leave a trace of sine.
-  auto snap = [](double v) { return std::fabs(v) < 1e-12 ? 0.0 : v; };
-  const double dx = snap(std::cos(th));
-  const double dy = snap(std::sin(th));
-  const double x0 = rect.x(), x1 = rect.x() + rect.width();
-  const double y0 = rect.y(), y1 = rect.y() + rect.height();
-  const double p[4] = {x0 * dx + y0 * dy, x1 * dx + y0 * dy, x0 * dx + y1 * dy, x1 * dx + y1 * dy};
-  const double pmin = *std::min_element(p, p + 4);
-  const double len = *std::max_element(p, p + 4) - pmin;
-  const int aa = qAlpha(a), ar = qRed(a), ag = qGreen(a), ab = qBlue(a);
-  const int ba = qAlpha(b), br = qRed(b), bg = qGreen(b), bb = qBlue(b);
+  const TLinearGradient gradient(QRectF(rect), a, b, angleDegrees);
   for (int y = area.top(); y <= area.bottom(); ++y) {
     auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
-    for (int x = area.left(); x <= area.right(); ++x) {
-      double t = len > 0 ? ((x * dx + y * dy) - pmin) / len : 0.0;
-      t = std::clamp(t, 0.0, 1.0);
-      const QRgb straight = qRgba(Mix(ar, br, t), Mix(ag, bg, t), Mix(ab, bb, t), Mix(aa, ba, t));
-      line[x] = Over(qPremultiply(straight), line[x]);
-    }
+    for (int x = area.left(); x <= area.right(); ++x) line[x] = Over(qPremultiply(gradient.At(x, y)), line[x]);
   }
 }
 

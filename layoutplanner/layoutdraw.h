@@ -38,6 +38,9 @@ class TPictureCache {
   // at least `scale` (1 or more: its full size). `scaleOut` gets the
   // fractions of width and height the returned picture has.
   QImage Picture(const QString& path, double scale, QSizeF* scaleOut = nullptr);
+  // The whole picture stretched to the object canvas, straight alpha
+  // (null when it cannot be read).
+  QImage PictureAt256(const QString& path);
   void Clear();
 
  private:
@@ -56,6 +59,16 @@ class TPictureCache {
 // `a`, the opposite one `b`. The colours are mixed on their own (straight)
 // components and drawn over what is there.
 void FillLinearGradient(QImage& image, const QRect& rect, TArgb a, TArgb b, int angleDegrees);
+// The colour of that gradient at a pixel position (straight components).
+class TLinearGradient {
+ public:
+  TLinearGradient(const QRectF& rect, TArgb a, TArgb b, int angleDegrees);
+  TArgb At(int x, int y) const;
+
+ private:
+  double dx_ = 1, dy_ = 0, pmin_ = 0, len_ = 0;
+  TArgb a_, b_;
+};
 // Fills `rect` with one colour, drawn over what is there.
 void FillSolid(QImage& image, const QRect& rect, TArgb colour);
 

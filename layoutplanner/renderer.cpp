@@ -8,6 +8,7 @@
 
 #include "layoutplanner/scenario.h"
 #include "platform/folders.h"
+#include "platform/textfile.h"
 
 namespace layoutplanner {
 
@@ -95,7 +96,7 @@ QImage TLayoutRenderer::Stretch256(const QImage& picture) {
       .convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage TLayoutRenderer::LoadPictureAt256(const QString& path) { return Stretch256(LoadPictureFile(path)); }
+QImage TLayoutRenderer::LoadPictureAt256(const QString& path) { return pictures_.PictureAt256(path); }
 
 void TLayoutRenderer::LoadPlaceholders() {
   if (PlaceholdersLoaded) return;
@@ -201,25 +202,104 @@ void TLayoutRenderer::DrawObject(QPainter& g, const QRectF& rect, const TObjectD
   }
   if (!canvas.isNull()) {
     ApplyOpacityToCanvas(canvas, object.Opacity);
-    DrawShadow(g, canvas, object, rect);
-    g.drawImage(rect, canvas);
+    // The same picture in the painter's own format, for the shadow and the object.
+    const QImage drawable = PremultipliedCopy(canvas);
+    DrawShadow(g, drawable, object, rect);
+    g.drawImage(rect, drawable);
   }
   g.resetTransform();
 }
 
+QString TLayoutRenderer::FoundFile(const QString& folder, const QString& storedName) {
+  const TResolvedFile file = ResolveStoredFile(folder, storedName);
+  if (file.Found) return file.Path;
+  ReportMissingFile(file.Path);
+  return {};
+}
+
 void TLayoutRenderer::DrawPhotoObject(QImage& canvas, const TObjectData& object) {
-  // The placeholder covers the whole canvas; the frame, mask and effect
-  // overlay of the object are composed on top of it here.
-  (void)object;
   canvas = photo256_;
+  DrawEffectOverlay(canvas, object);
+  // The mask cuts the photo and its overlay; the frame comes on top, uncut.
+  ApplyMask(canvas, object);
+  DrawFrame(canvas, object);
+}
+
+void TLayoutRenderer::DrawEffectOverlay(QImage& canvas, const TObjectData& object) {
+  if (object.Efekt.isEmpty()) return;
+  const QString path = FoundFile(folders_.EffectsDir, object.Efekt);
+  if (path.isEmpty()) return;
+  const QImage picture = LoadPictureAt256(path);
+  if (picture.isNull())
+    ReportMissingFile(path);
+  else
+    DrawOverStraight(canvas, picture);
+}
+
+void TLayoutRenderer::ApplyMask(QImage& canvas, const TObjectData& object) {
+  if (object.Maska.isEmpty()) return;
+  // ".mask" pictures lie with the frames; ".png" and any other name in the
+  // masks folder (names are never used outside their folder).
+  const QString ext = StoredFileExt(object.Maska);
+  const QString& folder = ext == u".mask" ? folders_.FramesDir : folders_.MasksDir;
+  const QString path = FoundFile(folder, object.Maska);
+  if (path.isEmpty()) return;
+  const QImage mask = LoadPictureAt256(path);
+  if (mask.isNull())
+    ReportMissingFile(path);
+  else
+    MaskAlpha(canvas, mask);
+}
+
+void TLayoutRenderer::DrawFrame(QImage& canvas, const TObjectData& object) {
+  if (IsStandardFrame(object.Ramka))
+    DrawStandardFrame(canvas, object.Ramka);
+  else if (!object.Ramka.isEmpty())
+    DrawFrameImage(canvas, object.Ramka);
+}
+
+void TLayoutRenderer::DrawFrameImage(QImage& canvas, const QString& name) {
+  const QString path = FoundFile(folders_.FramesDir, name);
+  if (path.isEmpty()) return;
+  const QImage picture = LoadPictureAt256(path);
+  if (picture.isNull())
+    ReportMissingFile(path);
+  else
+    DrawOverStraight(canvas, picture);
+}
+
+std::optional<TShadow> TLayoutRenderer::ReadShadow(const QString& cien) {
+  if (!IsShadowFileName(cien)) return InlineShadow(cien);
+  // Written on the customer's PC the name may be a full path into its data
+  // folder: the part after the data folder's marker is ours.
+  QString name = cien;
+  name.replace(u'\\', u'/');
+  static const QString marker = QStringLiteral("/Vantor/nv2/");
+  const qsizetype at = name.indexOf(marker, 0, Qt::CaseInsensitive);
+  if (at >= 0) name = name.mid(at + marker.size());
+  if (folders_.DataDir.isEmpty()) {
+    ReportMissingFile(cien);
+    return std::nullopt;
+  }
+  const QString path = FoundFile(folders_.DataDir, name);
+  if (path.isEmpty()) return std::nullopt;
+  QStringList lines;
+  if (!platform::ReadTextLines(path, lines)) {
+    ReportMissingFile(path);
+    return std::nullopt;
+  }
+  return ShadowFromLines(lines);
 }
 
 void TLayoutRenderer::DrawShadow(QPainter& g, const QImage& canvas, const TObjectData& object, const QRectF& rect) {
-  // The object's shadow, from its `Cien` value, is drawn here under the canvas.
-  (void)g;
-  (void)canvas;
-  (void)object;
-  (void)rect;
+  if (IsNoShadow(object.Cien)) return;
+  const std::optional<TShadow> shadow = ReadShadow(object.Cien);
+  if (!shadow) return;
+  const float x = static_cast<float>(rect.x()), y = static_cast<float>(rect.y());
+  const float w = static_cast<float>(rect.width()), h = static_cast<float>(rect.height());
+  QRectF target(x - 32 * w / 256, y - 32 * h / 256, w + 64 * w / 256, h + 64 * h / 256);
+  target.translate(shadow->DX * ShadowOffsetScale, shadow->DY * ShadowOffsetScale);
+  g.drawImage(target, PremultipliedCopy(MakeShadowBitmap(canvas, *shadow)));
 }
 
 void TLayoutRenderer::DrawObjectBox(QPainter& g, const QRectF& rect, const QString& type) {

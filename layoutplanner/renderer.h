@@ -12,6 +12,7 @@
 
 #include "layoutplanner/layoutdraw.h"
 #include "layoutplanner/lproutines.h"
+#include "layoutplanner/objectfx.h"
 #include "platform/xmldoc.h"
 
 class QPainter;
@@ -68,6 +69,7 @@ struct TRenderFolders {
   QString EffectsDir;
   QString ClipartsDir;
   QString CalendarsDir;
+  QString DataDir;  // the data folder the sub-folders lie in: shadow files
 };
 
 class TLayoutRenderer {
@@ -84,8 +86,11 @@ class TLayoutRenderer {
 
   // Adds the path to the current render's missing-file list, when it has one.
   void ReportMissingFile(const QString& path);
-  // The whole picture file stretched to the object canvas (null when unreadable).
+  // The whole picture file stretched to the object canvas, straight alpha
+  // (null when unreadable).
   QImage LoadPictureAt256(const QString& path);
+  // The path of a stored name in its folder, or reported missing (empty then).
+  QString FoundFile(const QString& folder, const QString& storedName);
 
   // A type that is none of the four warns once per fill of the layout list;
   // the list calls this before it renders its layouts.
@@ -108,10 +113,19 @@ class TLayoutRenderer {
   void DrawObject(QPainter& g, const QRectF& rect, const TObjectData& object);
   void DrawObjectBox(QPainter& g, const QRectF& rect, const QString& type);
   void ApplyRotation(QPainter& g, const QRectF& rect, const TObjectData& object);
-  // The photo on its canvas; its frame, mask and effect come later.
+  // The photo on its canvas: placeholder, effect overlay, mask, frame.
   void DrawPhotoObject(QImage& canvas, const TObjectData& object);
-  // The object's shadow under its canvas; none is drawn yet.
+  void DrawEffectOverlay(QImage& canvas, const TObjectData& object);
+  void ApplyMask(QImage& canvas, const TObjectData& object);
+  void DrawFrame(QImage& canvas, const TObjectData& object);
+  void DrawFrameImage(QImage& canvas, const QString& name);
+  // The object's shadow from its `Cien`, drawn before the canvas into the
+  // object's rectangle grown by an eighth of its size on every side and
+  // moved by its offset.
   void DrawShadow(QPainter& g, const QImage& canvas, const TObjectData& object, const QRectF& rect);
+  // The shadow definition of `Cien`; none when the named shadow file cannot
+  // be read (its path is reported like a missing picture).
+  std::optional<TShadow> ReadShadow(const QString& cien);
 
  private:
   // A placeholder stretched over the whole canvas.

@@ -1,0 +1,414 @@
+#include "layoutplanner/objectfx.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "layoutplanner/layoutdraw.h"
+#include "platform/textutil.h"
+
+namespace layoutplanner {
+
+namespace {
+
+void EnsureStraight(QImage& image) {
+  if (image.format() != QImage::Format_ARGB32) image = image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Source-over of two straight pixels.
+inline QRgb OverStraight(QRgb src, QRgb dst) {
+  const int sa = qAlpha(src);
+  if (sa == 255) return src;
+  if (sa == 0) return dst;
+  const int da = qAlpha(dst);
+  if (da == 255) {
+    // Over an opaque pixel: a plain mix, divided by 255 exactly with rounding.
+    const int inv = 255 - sa;
+    auto mix = [&](int sc, int dc) {
+      const int v = sc * sa + dc * inv + 128;
+      return (v + (v >> 8)) >> 8;
+    };
+    return qRgba(mix(qRed(src), qRed(dst)), mix(qGreen(src), qGreen(dst)), mix(qBlue(src), qBlue(dst)), 255);
+  }
+  // Everything in units of 255 * 255 to round once at the end.
+  const int dw = da * (255 - sa);          // the destination's weight
+  const int oa255 = sa * 255 + dw;         // the result's alpha times 255
+  if (oa255 == 0) return 0;
+  auto ch = [&](int s, int d) { return (s * sa * 255 + d * dw + oa255 / 2) / oa255; };
+  return qRgba(ch(qRed(src), qRed(dst)), ch(qGreen(src), qGreen(dst)), ch(qBlue(src), qBlue(dst)),
+               (oa255 + 127) / 255);
+}
+
+// The fields of a ";"-separated text; a final ";" adds no empty field and an
+// empty text has none.
+QStringList SplitFields(const QString& text) {
+  if (text.isEmpty()) return {};
+  QStringList f = text.split(u';');
+  if (text.endsWith(u';')) f.removeLast();
+  return f;
+}
+
+// Pixel (x, y) samples the point (x, y): the pixel centres of drawing
+// without smoothing lie on integer coordinates. The pixels of one row that a
+// figure covers: first..last (empty when last < first).
+struct TSpan {
+  int First = 0;
+  int Last = -1;
+  bool Has(int x) const { return x >= First && x <= Last; }
+};
+
+TSpan RectSpan(int py, double x, double y, double w, double h) {
+  if (!(w > 0) || !(h > 0) || py < y || py >= y + h) return {};
+  return {static_cast<int>(std::ceil(x)), static_cast<int>(std::ceil(x + w)) - 1};
+}
+
+TSpan EllipseSpan(int py, double x, double y, double w, double h) {
+  if (!(w > 0) || !(h > 0)) return {};
+  const double rx = w / 2, ry = h / 2;
+  const double uy = (py - (y + ry)) / ry;
+  const double q = 1.0 - uy * uy;
+  if (q < 0) return {};
+  const double hw = rx * std::sqrt(q);
+  return {static_cast<int>(std::ceil(x + rx - hw)), static_cast<int>(std::floor(x + rx + hw))};
+}
+
+// Rounded half up and clamped to a byte.
+inline uint8_t Clamp255(double v) {
+  if (!(v > 0)) return 0;
+  if (v >= 254.5) return 255;
+  return static_cast<uint8_t>(static_cast<int>(v + 0.5));
+}
+
+}  // namespace
+
+// ---- procedural frames ----
+
+bool IsStandardFrame(const QString& ramka) { return ramka.left(9) == u"Standard:"; }
+
+TStdFrame TextToStdFrame(const QString& text) {
+  const QStringList f = SplitFields(text.mid(9));
+  TStdFrame s;
+  s.Shape = f.value(0);
+  s.Thickness = f.size() > 1 ? platform::StrToIntDef(f[1], 10) : 10;
+  s.Color1 = common::TextToArgb(f.size() > 2 ? f[2] : QStringLiteral("FFFFFFFF"));
+  const QString c2 = f.value(3);
+  s.Color2 = common::TextToArgb(c2);
+  s.Gradient = !c2.isEmpty();
+  s.Angle = f.size() > 4 ? platform::StrToIntDef(f[4], 0) : 0;
+  return s;
+}
+
+void DrawStandardFrame(QImage& canvas, const QString& text) {
+  EnsureStraight(canvas);
+  const TStdFrame f = TextToStdFrame(text);
+  const double rw = canvas.width(), rh = canvas.height();
+  const bool ellipse = f.Shape == u"Ellipse";
+  if (ellipse) CutToEllipse(canvas);
+  const double d = (rw + rh) * f.Thickness * 0.0005;
+  const double ix = d, iy = d, iw = rw - 2 * d, ih = rh - 2 * d;
+  const TLinearGradient gradient(QRectF(0, 0, rw, rh), f.Color1, f.Color2, f.Angle);
+  for (int y = 0; y < canvas.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+    const TSpan outer = ellipse ? EllipseSpan(y, 0, 0, rw, rh) : RectSpan(y, 0, 0, rw, rh);
+    const TSpan inner = ellipse ? EllipseSpan(y, ix, iy, iw, ih) : RectSpan(y, ix, iy, iw, ih);
+    const int from = std::max(0, outer.Last >= outer.First ? outer.First : inner.First);
+    const int to = std::min(canvas.width() - 1, std::max(outer.Last, inner.Last));
+    for (int x = from; x <= to; ++x) {
+      // The alternate fill: the outer figure without the inner one.
+      if (outer.Has(x) == inner.Has(x)) continue;
+      line[x] = OverStraight(f.Gradient ? gradient.At(x, y) : f.Color1, line[x]);
+    }
+  }
+}
+
+// ---- masks ----
+
+void MaskAlpha(QImage& canvas, const QImage& mask) {
+  EnsureStraight(canvas);
+  const QImage m = mask.format() == QImage::Format_ARGB32 ? mask : mask.convertToFormat(QImage::Format_ARGB32);
+  const int w = std::min(canvas.width(), m.width());
+  const int h = std::min(canvas.height(), m.height());
+  for (int y = 0; y < h; ++y) {
+    auto* c = canvas.scanLine(y);
+    const auto* k = m.constScanLine(y);
+    // One pass over the bytes: 32-bit ARGB lies in memory as B, G, R, A.
+    for (int x = 0; x < w; ++x) c[4 * x + 3] &= static_cast<uint8_t>(~k[4 * x]);
+  }
+}
+
+namespace {
+
+// White with the inscribed ellipse black, drawn without smoothing.
+QImage EllipseMask(int w, int h) {
+  QImage mask(w, h, QImage::Format_ARGB32);
+  mask.fill(qRgb(255, 255, 255));
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(mask.scanLine(y));
+    const TSpan span = EllipseSpan(y, 0, 0, w, h);
+    for (int x = std::max(0, span.First); x <= std::min(w - 1, span.Last); ++x) line[x] = qRgb(0, 0, 0);
+  }
+  return mask;
+}
+
+}  // namespace
+
+void CutToEllipse(QImage& canvas) {
+  EnsureStraight(canvas);
+  if (canvas.width() == kObjectCanvasSize && canvas.height() == kObjectCanvasSize) {
+    static const QImage mask256 = EllipseMask(kObjectCanvasSize, kObjectCanvasSize);
+    MaskAlpha(canvas, mask256);
+  } else {
+    MaskAlpha(canvas, EllipseMask(canvas.width(), canvas.height()));
+  }
+}
+
+void DrawOverStraight(QImage& canvas, const QImage& picture) {
+  EnsureStraight(canvas);
+  const QImage p =
+      picture.format() == QImage::Format_ARGB32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+  const int w = std::min(canvas.width(), p.width());
+  const int h = std::min(canvas.height(), p.height());
+  for (int y = 0; y < h; ++y) {
+    auto* c = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+    const auto* s = reinterpret_cast<const QRgb*>(p.constScanLine(y));
+    for (int x = 0; x < w; ++x) c[x] = OverStraight(s[x], c[x]);
+  }
+}
+
+QImage PremultipliedCopy(const QImage& image) {
+  if (image.format() != QImage::Format_ARGB32) return image;
+  QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+  const int w = image.width(), h = image.height();
+  for (int y = 0; y < h; ++y) {
+    const auto* s = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    auto* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const QRgb p = s[x];
+      const uint a = qAlpha(p);
+      d[x] = a == 255 ? p : a == 0 ? 0u : qPremultiply(p);
+    }
+  }
+  return out;
+}
+
+// ---- shadows ----
+
+bool IsNoShadow(const QString& cien) { return cien.isEmpty() || cien == u"NoShadow"; }
+
+QString StoredFileExt(const QString& name) {
+  for (qsizetype i = name.size() - 1; i >= 0; --i) {
+    const QChar c = name[i];
+    if (c == u'.') return name.mid(i);
+    if (c == u'\\' || c == u'/' || c == u':') break;
+  }
+  return {};
+}
+
+bool IsShadowFileName(const QString& cien) { return StoredFileExt(cien) == u".shadow"; }
+
+TShadow InlineShadow(const QString& text) {
+  const QStringList f = SplitFields(text);
+  TShadow s;
+  if (!f.isEmpty()) s.Color = common::TextToArgb(f[0]);
+  s.Blur = f.size() > 1 ? platform::StrToIntDef(f[1], 10) : 10;
+  s.DX = f.size() > 2 ? platform::StrToIntDef(f[2], 10) : 10;
+  s.DY = f.size() > 3 ? platform::StrToIntDef(f[3], 10) : 10;
+  return s;
+}
+
+TShadow ShadowFromLines(const QStringList& lines) {
+  auto value = [&](const QString& name) -> QString {
+    for (const QString& l : lines) {
+      const qsizetype eq = l.indexOf(u'=');
+      if (eq < 0) continue;
+      if (l.left(eq).compare(name, Qt::CaseInsensitive) == 0) return l.mid(eq + 1);
+    }
+    return {};
+  };
+  TShadow s;
+  s.Color = common::TextToArgb(value(QStringLiteral("Color")));
+  s.Blur = platform::StrToIntDef(value(QStringLiteral("Blur")), 10);
+  s.DX = platform::StrToIntDef(value(QStringLiteral("DX")), 10);
+  s.DY = platform::StrToIntDef(value(QStringLiteral("DY")), 10);
+  return s;
+}
+
+void ApplyColorMatrix(QImage& bitmap, const float m[5][5]) {
+  EnsureStraight(bitmap);
+  // Rows of input channels in the pixel's byte order B, G, R, A.
+  const int rowOf[4] = {2, 1, 0, 3};
+  // Each output depending on at most its own input: four tables.
+  bool separable = true;
+  for (int out = 0; out < 4; ++out)
+    for (int in = 0; in < 4; ++in)
+      if (in != out && m[in][out] != 0) separable = false;
+  if (separable) {
+    uint8_t table[4][256];
+    for (int b = 0; b < 4; ++b) {
+      const int c = rowOf[b];
+      for (int v = 0; v < 256; ++v) table[b][v] = Clamp255((v / 255.0f * m[c][c] + m[4][c]) * 255.0f);
+    }
+    const int n = bitmap.width() * 4, h = bitmap.height();
+    for (int y = 0; y < h; ++y) {
+      uint8_t* p = bitmap.scanLine(y);
+      for (int x = 0; x < n; x += 4)
+        for (int b = 0; b < 4; ++b) p[x + b] = table[b][p[x + b]];
+    }
+    return;
+  }
+  const int bw = bitmap.width(), bh = bitmap.height();
+  for (int y = 0; y < bh; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+    for (int x = 0; x < bw; ++x) {
+      const float in[5] = {qRed(line[x]) / 255.0f, qGreen(line[x]) / 255.0f, qBlue(line[x]) / 255.0f,
+                           qAlpha(line[x]) / 255.0f, 1.0f};
+      float out[4];
+      for (int c = 0; c < 4; ++c) {
+        float v = 0;
+        for (int r = 0; r < 5; ++r) v += in[r] * m[r][c];
+        out[c] = v * 255.0f;
+      }
+      line[x] = qRgba(Clamp255(out[0]), Clamp255(out[1]), Clamp255(out[2]), Clamp255(out[3]));
+    }
+  }
+}
+
+void ApplyExposureCurve(QImage& bitmap, TCurveChannel channel, int adjust) {
+  EnsureStraight(bitmap);
+  adjust = std::clamp(adjust, -255, 255);
+  if (adjust == 0) return;
+  uint8_t table[256];
+  for (int v = 0; v < 256; ++v)
+    table[v] = adjust > 0 ? Clamp255(adjust + v * (255.0 - adjust) / 255.0) : Clamp255(v * (255.0 + adjust) / 255.0);
+  const int byte = channel == TCurveChannel::Red ? 2 : channel == TCurveChannel::Green ? 1 : 0;
+  const int w = bitmap.width(), h = bitmap.height();
+  for (int y = 0; y < h; ++y) {
+    uint8_t* p = bitmap.scanLine(y);
+    for (int x = 0; x < w; ++x) p[4 * x + byte] = table[p[4 * x + byte]];
+  }
+}
+
+namespace {
+
+// dst[x] += src[x] * k over a row, in blocks of eight the compiler turns
+// into vector instructions.
+inline void AddScaledRow(float* __restrict dst, const float* __restrict src, float k, int n) {
+  int x = 0;
+  for (; x + 8 <= n; x += 8)
+    for (int j = 0; j < 8; ++j) dst[x + j] += src[x + j] * k;
+  for (; x < n; ++x) dst[x] += src[x] * k;
+}
+
+// One separable pass pair over `planes` float planes of w x h; beyond the
+// edges counts as 0. Loops run over whole rows so that they vectorise.
+void GaussPlanes(std::vector<std::vector<float>>& planes, int w, int h, const std::vector<float>& k, int r) {
+  // Kept between calls: fresh large blocks cost a page fault per page.
+  thread_local std::vector<float> tmp, pad;
+  tmp.resize(static_cast<size_t>(w) * h);
+  pad.assign(static_cast<size_t>(w) + 2 * r, 0.0f);
+  for (auto& p : planes) {
+    for (int y = 0; y < h; ++y) {
+      const float* src = p.data() + static_cast<size_t>(y) * w;
+      float* dst = tmp.data() + static_cast<size_t>(y) * w;
+      std::copy(src, src + w, pad.begin() + r);
+      std::fill(dst, dst + w, 0.0f);
+      for (int i = 0; i <= 2 * r; ++i) {
+        AddScaledRow(dst, pad.data() + i, k[i], w);
+      }
+    }
+    for (int y = 0; y < h; ++y) {
+      float* dst = p.data() + static_cast<size_t>(y) * w;
+      std::fill(dst, dst + w, 0.0f);
+      const int lo = std::max(-r, -y), hi = std::min(r, h - 1 - y);
+      for (int i = lo; i <= hi; ++i) {
+        AddScaledRow(dst, tmp.data() + static_cast<size_t>(y + i) * w, k[i + r], w);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void ApplyBlur(QImage& bitmap, int radius) {
+  EnsureStraight(bitmap);
+  if (radius < 1 || radius > 255) return;
+  const int w = bitmap.width(), h = bitmap.height();
+  const int r = radius;
+  const double sigma = radius / 3.0;
+  std::vector<float> k(2 * r + 1);
+  double sum = 0;
+  for (int i = -r; i <= r; ++i) sum += k[i + r] = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
+  for (float& v : k) v = static_cast<float>(v / sum);
+
+  // A bitmap of one colour (a tinted shadow) needs its alpha blurred only.
+  const QRgb first = w > 0 && h > 0 ? reinterpret_cast<const QRgb*>(bitmap.constScanLine(0))[0] & 0xFFFFFFu : 0;
+  bool oneColour = true;
+  for (int y = 0; y < h && oneColour; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
+    for (int x = 0; x < w; ++x)
+      if ((line[x] & 0xFFFFFFu) != first) {
+        oneColour = false;
+        break;
+      }
+  }
+  const int planesCount = oneColour ? 1 : 4;
+  thread_local std::vector<std::vector<float>> planes;
+  planes.resize(planesCount);
+  for (auto& p : planes) p.resize(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      const float a = static_cast<float>(qAlpha(line[x]));
+      planes[0][i] = a;
+      if (!oneColour) {
+        // Premultiplied, so transparent pixels lend no colour.
+        planes[1][i] = qRed(line[x]) * a;
+        planes[2][i] = qGreen(line[x]) * a;
+        planes[3][i] = qBlue(line[x]) * a;
+      }
+    }
+  }
+  GaussPlanes(planes, w, h, k, r);
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      const float a = planes[0][i];
+      const uint8_t a8 = Clamp255(a);
+      if (oneColour) {
+        line[x] = (static_cast<QRgb>(a8) << 24) | first;
+      } else if (a8 == 0) {
+        line[x] = 0;
+      } else {
+        line[x] = qRgba(Clamp255(planes[1][i] / a), Clamp255(planes[2][i] / a), Clamp255(planes[3][i] / a), a8);
+      }
+    }
+  }
+}
+
+QImage MakeShadowBitmap(const QImage& canvas, const TShadow& shadow) {
+  QImage bitmap(kObjectCanvasSize, kObjectCanvasSize, QImage::Format_ARGB32_Premultiplied);
+  bitmap.fill(Qt::transparent);
+  {
+    QPainter g(&bitmap);
+    g.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    g.drawImage(QRectF(25, 25, 206, 206), canvas);
+  }
+  // Premultiplied and straight pixels share their alpha, and the matrix
+  // below keeps nothing of the colours: no conversion is needed.
+  bitmap.reinterpretAsFormat(QImage::Format_ARGB32);
+  // Black, its alpha scaled by the colour's.
+  float m[5][5] = {};
+  m[3][3] = qAlpha(shadow.Color) / 255.0f;
+  m[4][4] = 1;
+  ApplyColorMatrix(bitmap, m);
+  ApplyExposureCurve(bitmap, TCurveChannel::Red, qRed(shadow.Color));
+  ApplyExposureCurve(bitmap, TCurveChannel::Green, qGreen(shadow.Color));
+  ApplyExposureCurve(bitmap, TCurveChannel::Blue, qBlue(shadow.Color));
+  ApplyBlur(bitmap, shadow.Blur);
+  return bitmap;
+}
+
+}  // namespace layoutplanner
