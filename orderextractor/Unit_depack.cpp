@@ -184,7 +184,7 @@ TPagePicture TForm_Depack::DecodeImage(const QByteArray& bytes, bool preview, QS
   // reduced decode, and a JPEG kept as stored through none).
   const QSize full = reader.size();
   if (full.isValid() && qint64(full.width()) * full.height() * 4 > PixelByteLimit()) {
-    if (reason) *reason = QStringLiteral("picture too large (%1 x %2 pixels)").arg(full.width()).arg(full.height());
+    if (reason) *reason = QStringLiteral("picture too large (%1 x %2 pixels)").arg(QString::number(full.width()), QString::number(full.height()));
     return pic;
   }
   if (kind == TPictureKind::Jpeg && !JpegComplete(bytes)) pic.Damage = QStringLiteral("the picture is cut short");
