@@ -1,8 +1,5 @@
 #include "layoutplanner/startup.h"
 
-#include <QList>
-#include <QPointer>
-
 #include "common/Unit_color.h"
 #include "common/Unit_funpublic.h"
 #include "layoutplanner/Unit1.h"
@@ -15,16 +12,9 @@
 namespace layoutplanner {
 
 namespace {
-QList<QPointer<platform::TForm>>& Created() {
-  static QList<QPointer<platform::TForm>> forms;
-  return forms;
-}
-
 template <typename F>
 F* Add(F* form) {
-  platform::Application().AddForm(form);
-  Created() << form;
-  return form;
+  return platform::Application().Create(form);
 }
 }  // namespace
 
@@ -41,13 +31,7 @@ void CreateForms() {
 }
 
 void DestroyForms() {
-  auto& forms = Created();
-  while (!forms.isEmpty()) {
-    QPointer<platform::TForm> f = forms.takeLast();
-    if (!f) continue;
-    platform::Application().RemoveForm(f);
-    delete f.data();
-  }
+  platform::Application().DestroyForms();
   Form1 = nullptr;
   common::FunPublic = nullptr;
   common::Form_Color = nullptr;

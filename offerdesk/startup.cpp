@@ -15,22 +15,13 @@
 #include "offerdesk/Unit_standarddata.h"
 #include "platform/application.h"
 
-#include <QList>
-#include <QPointer>
 
 namespace offerdesk {
 
 namespace {
-QList<QPointer<platform::TForm>>& Created() {
-  static QList<QPointer<platform::TForm>> forms;
-  return forms;
-}
-
 template <typename F>
 F* Add(F* form) {
-  platform::Application().AddForm(form);
-  Created() << form;
-  return form;
+  return platform::Application().Create(form);
 }
 }  // namespace
 
@@ -56,13 +47,7 @@ void CreateForms() {
 }
 
 void DestroyForms() {
-  auto& forms = Created();
-  while (!forms.isEmpty()) {
-    QPointer<platform::TForm> f = forms.takeLast();
-    if (!f) continue;
-    platform::Application().RemoveForm(f);
-    delete f.data();
-  }
+  platform::Application().DestroyForms();
 }
 
 }  // namespace offerdesk

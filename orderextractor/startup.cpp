@@ -28,17 +28,12 @@ void CreateForms() {
 }
 
 void DestroyForms() {
-  delete common::FunPublic;
+  platform::Application().DestroyForms();
   common::FunPublic = nullptr;
-  delete Form_Options;
   Form_Options = nullptr;
-  delete Form_Depack;
   Form_Depack = nullptr;
-  delete Form_Progress;
   Form_Progress = nullptr;
-  delete Form1;
   Form1 = nullptr;
-  platform::Application().Clear();
 }
 
 }  // namespace orderextractor

@@ -21,6 +21,13 @@ void TApplication::AddForm(TForm* form) { forms_ << form; }
 
 void TApplication::RemoveForm(TForm* form) { forms_.removeAll(form); }
 
+void TApplication::DestroyForms() {
+  while (!forms_.isEmpty()) {
+    QPointer<TForm> f = forms_.takeLast();
+    delete f.data();
+  }
+}
+
 QList<TForm*> TApplication::Forms() const {
   QList<TForm*> r;
   for (const auto& f : forms_)

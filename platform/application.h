@@ -27,6 +27,15 @@ class TApplication {
   TForm* MainForm() const;
   TForm* FindForm(const QString& name) const;  // case-insensitive
   void Clear();                                // tests: forget every form
+  // Deletes the registered forms, the last created first, since later forms
+  // may refer to earlier ones while they go.
+  void DestroyForms();
+  // Registers a form as AddForm does and hands it back, for one-line creation.
+  template <typename F>
+  F* Create(F* form) {
+    AddForm(form);
+    return form;
+  }
 
   // The program's policy for errors that reach the application object.
   using ErrorPolicy = std::function<void(const QString& message)>;
