@@ -38,6 +38,7 @@
 #include "offerdesk/Unit_standarddata.h"
 #include "offerdesk/appevents.h"
 #include "offerdesk/dbfile.h"
+#include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
 #include "platform/application.h"
 #include "platform/captionpanel.h"
@@ -61,15 +62,6 @@ const QString kOptions = QStringLiteral("Options");
 QString Text(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
 
 bool DirectoryExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
-
-QAction* NewAction(QObject* list, const QString& name, const QString& caption, const QString& hint = {},
-                   const QKeySequence& shortcut = {}) {
-  auto* a = new QAction(caption, list);
-  a->setObjectName(name);
-  if (!hint.isEmpty()) a->setToolTip(hint);
-  if (!shortcut.isEmpty()) a->setShortcut(shortcut);
-  return a;
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "common/pictures.h"
 #include "offerdesk/Unit1.h"
 #include "offerdesk/editsave.h"
+#include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
 #include "platform/dialogs.h"
 #include "platform/imagelist.h"
@@ -21,27 +22,6 @@ TForm_EditCategory* Form_EditCategory = nullptr;
 namespace {
 
 QString Text(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
-
-QAction* NewAction(QObject* list, const QString& name, const QString& caption) {
-  auto* a = new QAction(caption, list);
-  a->setObjectName(name);
-  return a;
-}
-
-QLabel* NewLabel(const QString& name, const QString& caption, QWidget* parent, const QRect& r) {
-  auto* l = new QLabel(caption, parent);
-  l->setObjectName(name);
-  l->setGeometry(r);
-  return l;
-}
-
-QPushButton* NewButton(const QString& name, QAction* action, QWidget* parent, const QRect& r) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(name);
-  b->setGeometry(r);
-  BindButton(b, action);
-  return b;
-}
 
 }  // namespace
 

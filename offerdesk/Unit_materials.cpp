@@ -14,6 +14,7 @@
 #include "common/pictures.h"
 #include "offerdesk/Unit1.h"
 #include "offerdesk/Unit_materialsedit.h"
+#include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogs.h"
@@ -27,16 +28,6 @@ TForm_Materials* Form_Materials = nullptr;
 namespace {
 
 QString Text(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
-
-QAction* NewAction(QObject* list, const QString& name, const QString& caption, const QString& hint,
-                   const QKeySequence& key, int icon) {
-  auto* a = new QAction(caption, list);
-  a->setObjectName(name);
-  if (!hint.isEmpty()) a->setToolTip(hint);
-  a->setShortcut(key);
-  if (Form1) a->setIcon(platform::IconFromLists(*Form1->ImageList16, Form1->ImageList16NA, icon));
-  return a;
-}
 
 constexpr int kArrangementColumn = 3;
 

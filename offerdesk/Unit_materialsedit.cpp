@@ -14,6 +14,7 @@
 #include "offerdesk/Unit1.h"
 #include "offerdesk/Unit_materials.h"
 #include "offerdesk/editsave.h"
+#include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
 #include "platform/dialogs.h"
 #include "platform/fbdb.h"
@@ -31,21 +32,6 @@ platform::DataSet* Row() { return Form_Materials ? Form_Materials->sqlMaterialy 
 
 bool OnRow(platform::DataSet* ds) { return ds && ds->Active() && ds->CurrentRow() >= 0; }
 
-QAction* NewAction(QObject* list, const QString& name, const QString& caption, int icon) {
-  auto* a = new QAction(caption, list);
-  a->setObjectName(name);
-  if (Form1) a->setIcon(platform::IconFromLists(*Form1->ImageList16, Form1->ImageList16NA, icon));
-  return a;
-}
-
-QPushButton* NewButton(const QString& name, QAction* action, QWidget* parent, const QRect& r) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(name);
-  b->setGeometry(r);
-  BindButton(b, action);
-  return b;
-}
-
 }  // namespace
 
 TForm_MaterialsEdit::TForm_MaterialsEdit(QWidget* parent)
@@ -59,9 +45,9 @@ TForm_MaterialsEdit::TForm_MaterialsEdit(QWidget* parent)
 
   ActionList1 = new QObject(this);
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
-  aOk = NewAction(ActionList1, QStringLiteral("aOk"), QStringLiteral("OK"), icoOK);
-  aCancel = NewAction(ActionList1, QStringLiteral("aCancel"), QStringLiteral("Cancel"), icoCancel);
-  aChangeSample = NewAction(ActionList1, QStringLiteral("aChangeSample"), QStringLiteral("Change sample"), icoOpen);
+  aOk = NewAction(ActionList1, QStringLiteral("aOk"), QStringLiteral("OK"), {}, {}, icoOK);
+  aCancel = NewAction(ActionList1, QStringLiteral("aCancel"), QStringLiteral("Cancel"), {}, {}, icoCancel);
+  aChangeSample = NewAction(ActionList1, QStringLiteral("aChangeSample"), QStringLiteral("Change sample"), {}, {}, icoOpen);
 
   Label1 = new QLabel(QStringLiteral("Name:"), this);
   Label1->setObjectName(QStringLiteral("Label1"));

@@ -1,0 +1,27 @@
+#pragma once
+// Components the OfferDesk windows build in code, made the same way in each.
+#include <QKeySequence>
+#include <QRect>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QObject;
+class QPushButton;
+class QWidget;
+
+namespace offerdesk {
+
+constexpr int kNoIcon = -1;
+
+// An action of an action list; `icon` indexes the main window's 16-pixel
+// image lists (with their disabled look).
+QAction* NewAction(QObject* list, const QString& name, const QString& caption, const QString& hint = {},
+                   const QKeySequence& key = {}, int icon = kNoIcon);
+
+QLabel* NewLabel(const QString& name, const QString& caption, QWidget* parent, const QRect& r);
+
+// A push button that shows and runs `action`.
+QPushButton* NewButton(const QString& name, QAction* action, QWidget* parent, const QRect& r);
+
+}  // namespace offerdesk
