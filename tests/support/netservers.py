@@ -40,6 +40,7 @@ def run_ftp(user, password, home):
     handler = FTPHandler
     handler.authorizer = authorizer
     handler.banner = "Test FTP server ready."
+    handler.auth_failed_timeout = 0  # no pause after a wrong password
     server = FTPServer(("127.0.0.1", 0), handler)
     ready(server.socket.getsockname()[1])
     threading.Thread(target=lambda: (wait_for_stdin_eof(), server.close_all()), daemon=True).start()
