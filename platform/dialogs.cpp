@@ -198,7 +198,7 @@ QString ScriptedDialogs::SelectFolder(QWidget*, const QString& title, const QStr
 void ScriptedDialogs::Beep() { Record({QStringLiteral("beep"), {}, {}, 0, 0, {}}); }
 
 bool ScriptedDialogs::OpenUrl(const QUrl& url, bool allowFtp) {
-  Record({QStringLiteral("url"), url.toString(), {}, 0, 0, {}});
+  Record({QStringLiteral("url"), url.toString(), {}, 0, 0, allowFtp ? QStringList{QStringLiteral("ftp")} : QStringList{}});
   return IsSafeUrl(url, allowFtp);
 }
 
