@@ -494,7 +494,10 @@ TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLit
     ComboBox1 = new QComboBox(GroupBox4);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("SSLv2"), QStringLiteral("SSLv23"), QStringLiteral("SSLv3"), QStringLiteral("TLSv1")});
+    // The TLS choice beside the port it goes with, leaving room for the test log.
     auto* sslRow = new QHBoxLayout;
+    sslRow->addWidget(AdvEdit17);
+    sslRow->addSpacing(12);
     sslRow->addWidget(CheckBox5);
     sslRow->addWidget(ComboBox1);
     sslRow->addStretch(1);
@@ -507,8 +510,7 @@ TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLit
     passRow->addWidget(cbEMailSavePassword);
     AdvEdit19 = edit(QStringLiteral("AdvEdit19"), GroupBox4, 256);
     form->addRow(QStringLiteral("Host:"), AdvEdit16);
-    form->addRow(QStringLiteral("Port:"), AdvEdit17);
-    form->addRow(QString(), sslRow);
+    form->addRow(QStringLiteral("Port:"), sslRow);
     form->addRow(QStringLiteral("User:"), AdvEdit18);
     form->addRow(QStringLiteral("Pass:"), passRow);
     form->addRow(QStringLiteral("E-mail address:"), AdvEdit19);
