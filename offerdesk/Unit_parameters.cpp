@@ -1219,8 +1219,8 @@ void TForm_Parameters::TestLine(const QString& line) {
   testMemo_->appendPlainText(shown);
 }
 
-void TForm_Parameters::FailTest(const QString& message) {
-  platform::Dialogs().Beep();
+void TForm_Parameters::FailTest(const QString& message, bool beep) {
+  if (beep) platform::Dialogs().Beep();
   TestLine(message);
   TestLine(QString(testHyphens_, u'-'));
   if (testMemo_ == Memo1) TestLine(Text(6004));
@@ -1237,7 +1237,8 @@ void TForm_Parameters::TestStage(TNetStage stage) {
 
 void TForm_Parameters::TestFinished(bool ok, bool aborted, const QString& error) {
   if (!ok) {
-    FailTest(aborted ? Text(6027) : error);
+    // A test stopped by closing the dialog ends without the failure beep.
+    FailTest(aborted ? Text(6027) : error, !aborted);
     return;
   }
   TestLine(QString(testHyphens_, u'-'));

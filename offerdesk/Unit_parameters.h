@@ -192,7 +192,7 @@ class TForm_Parameters : public platform::TForm {
   QString Text(int number) const;
   void UpdateTestButtons();
   void StartTestLog(QPlainTextEdit* memo, int first, int hyphens);
-  void FailTest(const QString& message);
+  void FailTest(const QString& message, bool beep = true);
   void TestLine(const QString& line);
   void TestStage(TNetStage stage);
   void TestFinished(bool ok, bool aborted, const QString& error);

@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -240,6 +242,28 @@ TEST_F(NetPages, ClosingTheDialogStopsARunningTest) {
   EXPECT_FALSE(f->TestRunning());
   const QStringList log = Log(f->Memo1);
   EXPECT_EQ(log.mid(log.size() - 4), (QStringList{Text(6027), QString(39, '-'), Text(6004), Text(6006)}));
+  EXPECT_EQ(dialogs->Count("beep"), 0);
+}
+
+TEST_F(NetPages, MethodListFollowsTheTlsBoxAfterTheShow) {
+  testsupport::TestConnection conn;
+  conn.tr.ExecuteImmediate("insert into PARAMETRY (SEKCJA, NAZWA, WARTOSC) values ('email', 'ssltls', '1')");
+  conn.tr.CommitRetaining();
+  Form_Parameters->SetTransaction(&conn.tr);
+  QTimer::singleShot(0, [&] {
+    EXPECT_FALSE(f->CheckBox4->isChecked());
+    EXPECT_FALSE(f->btnEMailTest->isEnabled());
+    // The show ends with the TLS box's rule (the list's own state; its
+    // disabled group still keeps it out of reach).
+    EXPECT_TRUE(f->ComboBox1->isEnabledTo(f->GroupBox4));
+    for (bool want : {true, false}) {
+      f->CheckBox4->click();
+      EXPECT_EQ(f->ComboBox1->isEnabledTo(f->GroupBox4), want);
+      EXPECT_EQ(f->btnEMailOtworz->isEnabled(), want);
+    }
+    f->btnAnuluj->click();
+  });
+  f->ShowModal();
 }
 
 TEST_F(NetPages, LinksOpenWebFtpAndMailButNothingElse) {
