@@ -627,6 +627,7 @@ void TForm1::ReadSettings() {
     InnoSetupPath = ini.ReadString(kOptions, QStringLiteral("InnoSetup"), QString());
     InstallScriptPath = ini.ReadString(kOptions, QStringLiteral("SkryptISS"), QString());
     CompilerLauncher = ini.ReadString(kOptions, QStringLiteral("CompilerLauncher"), QStringLiteral("wine"));
+    TlsCaFile = ini.ReadString(kOptions, QStringLiteral("TlsCaFile"), QString());
     if (!DirectoryExists(BackupFolder)) BackupFolder = DocumentsDir;
     if (!DirectoryExists(ExportFolder)) ExportFolder = DocumentsDir;
     IBDatabase1->SetLogin(platform::ReadDatabaseLogin(path));
@@ -649,6 +650,7 @@ void TForm1::WriteSettings() {
     ini.WriteString(kOptions, QStringLiteral("InnoSetup"), InnoSetupPath);
     ini.WriteString(kOptions, QStringLiteral("SkryptISS"), InstallScriptPath);
     ini.WriteString(kOptions, QStringLiteral("CompilerLauncher"), CompilerLauncher);
+    ini.WriteString(kOptions, QStringLiteral("TlsCaFile"), TlsCaFile);
     if (common::Form_Color) common::Form_Color->SaveColorSettings(ini);
     QString why;
     if (!ini.UpdateFile(&why)) throw platform::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, why));

@@ -117,6 +117,9 @@ class TForm1 : public platform::TForm {
   QString InstallScriptPath;
   // The program that starts a Windows compiler (".exe") on this system.
   QString CompilerLauncher = QStringLiteral("wine");
+  // A certificate file (PEM) trusted beside the system's store by the e-mail
+  // test, for a mail server with the lab's own certificate; empty for none.
+  QString TlsCaFile;
   bool FirstActivation = false;
   TErrorLog LogStream;
   platform::TranslatorBinding TranslatorLib;

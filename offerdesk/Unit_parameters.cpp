@@ -33,6 +33,8 @@
 #include "offerdesk/Unit1.h"
 #include "offerdesk/Unit_edithtmltext.h"
 #include "offerdesk/icons.h"
+#include "offerdesk/nettest.h"
+#include "offerdesk/profilefile.h"
 #include "offerdesk/paramstore.h"
 #include "platform/application.h"
 #include "platform/captionpanel.h"
@@ -386,8 +388,8 @@ TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLit
     connect(RadioButton4, &QRadioButton::clicked, this, [this] { RadioButton34_OnClick(); });
     connect(AdvSpinEdit1, &QSpinBox::valueChanged, this, [this] { Modified = true; });
   }
-  // 5 FTP and 6 e-mail: the values; the tool bars' actions are not built yet.
-  auto toolbar = [this](const QString& name, const QString& prefix, QWidget* parent) {
+  // 5 FTP and 6 e-mail: the values, the profile files and the connection tests.
+  auto toolbar = [this](const QString& name, const QString& prefix, QWidget* parent, QAction* actions[3]) {
     auto* tb = new QToolBar(parent);
     tb->setObjectName(name);
     tb->setIconSize(QSize(16, 16));
@@ -395,12 +397,12 @@ TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLit
     auto add = [&](const QString& n, const QString& caption, int icon) {
       QAction* a = tb->addAction(QIcon(DrawIcon16(icon)), caption);
       a->setObjectName(n);
-      a->setEnabled(false);
+      return a;
     };
-    add(prefix + QStringLiteral("Otworz"), QStringLiteral("Open"), icoOpen);
-    add(prefix + QStringLiteral("Zapisz"), QStringLiteral("Save"), icoSave);
+    actions[0] = add(prefix + QStringLiteral("Otworz"), QStringLiteral("Open"), icoOpen);
+    actions[1] = add(prefix + QStringLiteral("Zapisz"), QStringLiteral("Save"), icoSave);
     tb->addSeparator();
-    add(prefix + QStringLiteral("Test"), QStringLiteral("Test"), icoTest);
+    actions[2] = add(prefix + QStringLiteral("Test"), QStringLiteral("Test"), icoTest);
     return tb;
   };
   auto testLog = [](const QString& name, QWidget* parent) {
@@ -420,6 +422,11 @@ TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLit
     connect(show, &QCheckBox::toggled, e, [e](bool on) { e->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
     return e;
   };
+  auto savePassword = [&](const QString& name, QWidget* parent) {
+    QCheckBox* c = check(name, QStringLiteral("Save password in profile file"), parent);
+    c->setToolTip(QStringLiteral("The profile file then holds the password in plain text, readable by you only."));
+    return c;
+  };
   {
     QWidget* page = NewPage(QStringLiteral("tsFTP"), AdvPageControl1);
     auto* v = new QVBoxLayout(page);
@@ -427,34 +434,43 @@ TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLit
     v->addWidget(CheckBox1);
     GroupBox3 = group(QStringLiteral("GroupBox3"), QStringLiteral("Parametry"), page);
     auto* gv = new QVBoxLayout(GroupBox3);
-    gv->addWidget(toolbar(QStringLiteral("ToolBar1"), QStringLiteral("btnFtp"), GroupBox3));
+    QAction* actions[3];
+    gv->addWidget(toolbar(QStringLiteral("ToolBar1"), QStringLiteral("btnFtp"), GroupBox3, actions));
+    btnFtpOtworz = actions[0];
+    btnFtpZapisz = actions[1];
+    btnFtpTest = actions[2];
     auto* form = new QFormLayout;
-    QLineEdit* host = edit(QStringLiteral("AdvEdit12"), GroupBox3, 256);
-    QLineEdit* port = edit(QStringLiteral("AdvEdit13"), GroupBox3, 256);
-    port->setValidator(new QRegularExpressionValidator(digits, port));
-    port->setMaximumWidth(80);
-    QLineEdit* user = edit(QStringLiteral("AdvEdit14"), GroupBox3, 256);
+    AdvEdit12 = edit(QStringLiteral("AdvEdit12"), GroupBox3, 256);
+    AdvEdit13 = edit(QStringLiteral("AdvEdit13"), GroupBox3, 256);
+    AdvEdit13->setValidator(new QRegularExpressionValidator(digits, AdvEdit13));
+    AdvEdit13->setMaximumWidth(80);
+    AdvEdit14 = edit(QStringLiteral("AdvEdit14"), GroupBox3, 256);
     AdvMaskEdit1 = password(QStringLiteral("AdvMaskEdit1"), QStringLiteral("CheckBox2"), GroupBox3, CheckBox2);
     auto* passRow = new QHBoxLayout;
     passRow->addWidget(AdvMaskEdit1, 1);
     passRow->addWidget(CheckBox2);
-    QCheckBox* pasv = check(QStringLiteral("CheckBox3"), QStringLiteral("Passive mode"), GroupBox3);
-    QLineEdit* dir = edit(QStringLiteral("AdvEdit15"), GroupBox3, 256);
-    form->addRow(QStringLiteral("Host:"), host);
-    form->addRow(QStringLiteral("Port:"), port);
-    form->addRow(QStringLiteral("User:"), user);
+    cbFtpSavePassword = savePassword(QStringLiteral("cbFtpSavePassword"), GroupBox3);
+    passRow->addWidget(cbFtpSavePassword);
+    CheckBox3 = check(QStringLiteral("CheckBox3"), QStringLiteral("Passive mode"), GroupBox3);
+    AdvEdit15 = edit(QStringLiteral("AdvEdit15"), GroupBox3, 256);
+    form->addRow(QStringLiteral("Host:"), AdvEdit12);
+    form->addRow(QStringLiteral("Port:"), AdvEdit13);
+    form->addRow(QStringLiteral("User:"), AdvEdit14);
     form->addRow(QStringLiteral("Pass:"), passRow);
-    form->addRow(QString(), pasv);
-    form->addRow(QStringLiteral("Dir:"), dir);
+    form->addRow(QString(), CheckBox3);
+    form->addRow(QStringLiteral("Dir:"), AdvEdit15);
     gv->addLayout(form);
     v->addWidget(GroupBox3);
     v->addWidget(NewLabel(QStringLiteral("Label1"), QStringLiteral("Test results:"), page));
     Memo1 = testLog(QStringLiteral("Memo1"), page);
     v->addWidget(Memo1, 1);
-    for (QLineEdit* e : {host, port, user, AdvMaskEdit1, dir})
+    for (QLineEdit* e : {AdvEdit12, AdvEdit13, AdvEdit14, AdvMaskEdit1, AdvEdit15})
       connect(e, &QLineEdit::textChanged, this, [this] { Modified = true; });
-    connect(pasv, &QCheckBox::clicked, this, [this] { Modified = true; });
+    connect(CheckBox3, &QCheckBox::clicked, this, [this] { Modified = true; });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    connect(btnFtpOtworz, &QAction::triggered, this, [this] { btnFtpOtworzClick(); });
+    connect(btnFtpZapisz, &QAction::triggered, this, [this] { btnFtpZapiszClick(); });
+    connect(btnFtpTest, &QAction::triggered, this, [this] { btnFtpTestClick(); });
   }
   {
     QWidget* page = NewPage(QStringLiteral("tsEMail"), AdvPageControl1);
@@ -463,44 +479,60 @@ TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLit
     v->addWidget(CheckBox4);
     GroupBox4 = group(QStringLiteral("GroupBox4"), QStringLiteral("Parameters"), page);
     auto* gv = new QVBoxLayout(GroupBox4);
-    gv->addWidget(toolbar(QStringLiteral("ToolBar2"), QStringLiteral("btnEMail"), GroupBox4));
+    QAction* actions[3];
+    gv->addWidget(toolbar(QStringLiteral("ToolBar2"), QStringLiteral("btnEMail"), GroupBox4, actions));
+    btnEMailOtworz = actions[0];
+    btnEMailZapisz = actions[1];
+    btnEMailTest = actions[2];
     gv->addWidget(NewLabel(QStringLiteral("Label2"), QStringLiteral("Sender data (SMTP):"), GroupBox4));
     auto* form = new QFormLayout;
-    QLineEdit* host = edit(QStringLiteral("AdvEdit16"), GroupBox4, 256);
-    QLineEdit* port = edit(QStringLiteral("AdvEdit17"), GroupBox4, 256);
-    port->setValidator(new QRegularExpressionValidator(digits, port));
-    port->setMaximumWidth(80);
+    AdvEdit16 = edit(QStringLiteral("AdvEdit16"), GroupBox4, 256);
+    AdvEdit17 = edit(QStringLiteral("AdvEdit17"), GroupBox4, 256);
+    AdvEdit17->setValidator(new QRegularExpressionValidator(digits, AdvEdit17));
+    AdvEdit17->setMaximumWidth(80);
     CheckBox5 = check(QStringLiteral("CheckBox5"), QStringLiteral("SSL/TLS:"), GroupBox4);
     ComboBox1 = new QComboBox(GroupBox4);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("SSLv2"), QStringLiteral("SSLv23"), QStringLiteral("SSLv3"), QStringLiteral("TLSv1")});
+    // The TLS choice beside the port it goes with, leaving room for the test log.
     auto* sslRow = new QHBoxLayout;
+    sslRow->addWidget(AdvEdit17);
+    sslRow->addSpacing(12);
     sslRow->addWidget(CheckBox5);
     sslRow->addWidget(ComboBox1);
     sslRow->addStretch(1);
-    QLineEdit* user = edit(QStringLiteral("AdvEdit18"), GroupBox4, 256);
+    AdvEdit18 = edit(QStringLiteral("AdvEdit18"), GroupBox4, 256);
     AdvMaskEdit2 = password(QStringLiteral("AdvMaskEdit2"), QStringLiteral("CheckBox6"), GroupBox4, CheckBox6);
     auto* passRow = new QHBoxLayout;
     passRow->addWidget(AdvMaskEdit2, 1);
     passRow->addWidget(CheckBox6);
-    QLineEdit* address = edit(QStringLiteral("AdvEdit19"), GroupBox4, 256);
-    form->addRow(QStringLiteral("Host:"), host);
-    form->addRow(QStringLiteral("Port:"), port);
-    form->addRow(QString(), sslRow);
-    form->addRow(QStringLiteral("User:"), user);
+    cbEMailSavePassword = savePassword(QStringLiteral("cbEMailSavePassword"), GroupBox4);
+    passRow->addWidget(cbEMailSavePassword);
+    AdvEdit19 = edit(QStringLiteral("AdvEdit19"), GroupBox4, 256);
+    form->addRow(QStringLiteral("Host:"), AdvEdit16);
+    form->addRow(QStringLiteral("Port:"), sslRow);
+    form->addRow(QStringLiteral("User:"), AdvEdit18);
     form->addRow(QStringLiteral("Pass:"), passRow);
-    form->addRow(QStringLiteral("E-mail address:"), address);
+    form->addRow(QStringLiteral("E-mail address:"), AdvEdit19);
     gv->addLayout(form);
     v->addWidget(GroupBox4);
     v->addWidget(NewLabel(QStringLiteral("Label4"), QStringLiteral("Test results:"), page));
     Memo2 = testLog(QStringLiteral("Memo2"), page);
     v->addWidget(Memo2, 1);
-    for (QLineEdit* e : {host, port, user, AdvMaskEdit2, address})
+    for (QLineEdit* e : {AdvEdit16, AdvEdit17, AdvEdit18, AdvMaskEdit2, AdvEdit19})
       connect(e, &QLineEdit::textChanged, this, [this] { Modified = true; });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { Modified = true; });
     connect(CheckBox4, &QCheckBox::clicked, this, [this] { CheckBox4Click(); });
     connect(CheckBox5, &QCheckBox::clicked, this, [this] { CheckBox5Click(); });
+    connect(btnEMailOtworz, &QAction::triggered, this, [this] { btnEMailOtworzClick(); });
+    connect(btnEMailZapisz, &QAction::triggered, this, [this] { btnEMailZapiszClick(); });
+    connect(btnEMailTest, &QAction::triggered, this, [this] { btnEMailTestClick(); });
   }
+  NetTest = new TNetTestRunner(this);
+  connect(NetTest, &TNetTestRunner::Line, this, [this](const QString& line) { TestLine(line); });
+  connect(NetTest, &TNetTestRunner::Stage, this, [this](TNetStage stage) { TestStage(stage); });
+  connect(NetTest, &TNetTestRunner::Finished, this,
+          [this](bool ok, bool aborted, const QString& error) { TestFinished(ok, aborted, error); });
   // 7 Sending order
   {
     QWidget* page = NewPage(QStringLiteral("tsZamowienie"), AdvPageControl1);
@@ -901,6 +933,8 @@ void TForm_Parameters::FormShow() {
   RadioButton34_OnClick();
   CheckBox1Click();
   static_cast<QPlainTextEdit*>(Memo1)->clear();
+  cbFtpSavePassword->setChecked(false);
+  cbEMailSavePassword->setChecked(false);
   CheckBox4Click();
   CheckBox5Click();
   static_cast<QPlainTextEdit*>(Memo2)->clear();
@@ -951,9 +985,14 @@ bool TForm_Parameters::AskSaveChanges() {
   return true;
 }
 
-void TForm_Parameters::FormCloseQuery(bool& canClose) { canClose = AskSaveChanges(); }
+void TForm_Parameters::FormCloseQuery(bool& canClose) {
+  // A running connection test is stopped before anything else.
+  if (TestRunning()) NetTest->AbortAndWait();
+  canClose = AskSaveChanges();
+}
 
 void TForm_Parameters::FormClose() {
+  if (TestRunning()) NetTest->AbortAndWait();
   if (tr_) {
     try {
       tr_->RollbackRetaining();
@@ -991,8 +1030,9 @@ void TForm_Parameters::AdvEdit11_OnEnterExit() {
 void TForm_Parameters::AdvGlowButton789_OnClick(QToolButton* button) { AdvEdit11->insert(button->text()); }
 
 void TForm_Parameters::OpenLink(const QString& text) {
+  // Web, ftp and mail links only: the desktop never gets a file or a program to run.
   const QUrl url = QUrl::fromUserInput(platform::Trim(text));
-  if (url.isValid()) platform::Dialogs().OpenUrl(url);
+  if (url.isValid()) platform::Dialogs().OpenUrl(url, true);
 }
 
 void TForm_Parameters::ZmianaLinkow() {
@@ -1007,11 +1047,15 @@ void TForm_Parameters::RadioButton34_OnClick() {
 
 void TForm_Parameters::SetGroupEnabled(QGroupBox* group, bool enabled) {
   group->setEnabled(enabled);
+  QPalette pal = group->palette();
+  pal.setColor(QPalette::WindowText, palette().color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  group->setPalette(pal);
   for (QObject* child : group->children()) {
     if (auto* w = qobject_cast<QWidget*>(child)) w->setEnabled(enabled);
-    // Tool bar buttons follow their group (their actions are enabled once
-    // the profile and test commands exist).
+    if (auto* tb = qobject_cast<QToolBar*>(child))
+      for (QAction* a : tb->actions()) a->setEnabled(enabled);
   }
+  UpdateTestButtons();
 }
 
 void TForm_Parameters::CheckBox1Click() {
@@ -1021,13 +1065,233 @@ void TForm_Parameters::CheckBox1Click() {
 
 void TForm_Parameters::CheckBox4Click() {
   SetGroupEnabled(GroupBox4, CheckBox4->isChecked());
-  CheckBox5Click();
+  ComboBox1->setEnabled(CheckBox4->isChecked() && CheckBox5->isChecked());
   Modified = true;
 }
 
 void TForm_Parameters::CheckBox5Click() {
-  ComboBox1->setEnabled(CheckBox4->isChecked() && CheckBox5->isChecked());
+  ComboBox1->setEnabled(CheckBox5->isChecked());
   Modified = true;
+}
+
+// --- FTP and e-mail: profile files --------------------------------------------------
+
+QString TForm_Parameters::ProfileFilter(int number) const {
+  const QString filter = Text(number);
+  return filter.isEmpty() ? QString() : platform::VclFilterToQt(filter);
+}
+
+namespace {
+
+QString PickProfile(QWidget* parent, bool save, const QString& filter, const QString& ext) {
+  platform::FileDialogRequest req;
+  req.filter = filter;
+  req.defaultExt = ext;
+  if (Form1) req.initialDir = Form1->DocumentsDir;
+  if (save) return platform::Dialogs().SaveFile(parent, req);
+  const QStringList files = platform::Dialogs().OpenFiles(parent, req);
+  return files.isEmpty() ? QString() : files.first();
+}
+
+}  // namespace
+
+void TForm_Parameters::btnFtpOtworzClick() {
+  const QString path = PickProfile(this, false, ProfileFilter(6002), QStringLiteral("ftp"));
+  if (path.isEmpty()) return;
+  QStringList lines;
+  QString why;
+  if (!ReadProfileFile(path, lines, &why)) {
+    platform::Dialogs().MessageBox(this, platform::Format(Text(6028), path, why), Caption(), platform::MsgType::Error,
+                                   platform::mbOK, platform::mbOK);
+    return;
+  }
+  AdvEdit12->setText(ProfileValue(lines, QStringLiteral("host")));
+  AdvEdit13->setText(ProfileValue(lines, QStringLiteral("port")));
+  AdvEdit14->setText(ProfileValue(lines, QStringLiteral("user")));
+  AdvMaskEdit1->setText(ProfileValue(lines, QStringLiteral("pass")));
+  const bool passive = ProfileValue(lines, QStringLiteral("pasv")) == u"1";
+  if (CheckBox3->isChecked() != passive) Modified = true;
+  CheckBox3->setChecked(passive);
+  AdvEdit15->setText(ProfileValue(lines, QStringLiteral("dir")));
+}
+
+void TForm_Parameters::btnFtpZapiszClick() {
+  const QString path = PickProfile(this, true, ProfileFilter(6002), QStringLiteral("ftp"));
+  if (path.isEmpty()) return;
+  const bool withPassword = cbFtpSavePassword->isChecked();
+  const TProfileValues values = {
+      {QStringLiteral("host"), AdvEdit12->text()},
+      {QStringLiteral("port"), AdvEdit13->text()},
+      {QStringLiteral("user"), AdvEdit14->text()},
+      {QStringLiteral("pass"), withPassword ? AdvMaskEdit1->text() : QString()},
+      {QStringLiteral("pasv"), CheckBox3->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+      {QStringLiteral("dir"), AdvEdit15->text()},
+  };
+  QString why;
+  if (!WriteProfileFile(path, values, withPassword, &why))
+    platform::Dialogs().MessageBox(this, platform::Format(Text(6029), path, why), Caption(), platform::MsgType::Error,
+                                   platform::mbOK, platform::mbOK);
+}
+
+void TForm_Parameters::btnEMailOtworzClick() {
+  const QString path = PickProfile(this, false, ProfileFilter(6007), QStringLiteral("smtp"));
+  if (!path.isEmpty()) {
+    QStringList lines;
+    QString why;
+    if (ReadProfileFile(path, lines, &why)) {
+      AdvEdit16->setText(ProfileValue(lines, QStringLiteral("host")));
+      AdvEdit17->setText(QString::number(platform::StrToIntDef(ProfileValue(lines, QStringLiteral("port")), 25)));
+      CheckBox5->setChecked(ProfileValue(lines, QStringLiteral("ssltls")) == u"1");
+      const int method = platform::StrToIntDef(ProfileValue(lines, QStringLiteral("sslmethod")), 0);
+      ComboBox1->setCurrentIndex(method >= 0 && method < ComboBox1->count() ? method : -1);
+      AdvEdit18->setText(ProfileValue(lines, QStringLiteral("user")));
+      AdvMaskEdit2->setText(ProfileValue(lines, QStringLiteral("pass")));
+      AdvEdit19->setText(ProfileValue(lines, QStringLiteral("email")));
+      CheckBox5Click();
+    } else {
+      platform::Dialogs().MessageBox(this, platform::Format(Text(6028), path, why), Caption(),
+                                     platform::MsgType::Error, platform::mbOK, platform::mbOK);
+    }
+  }
+  Modified = true;
+}
+
+void TForm_Parameters::btnEMailZapiszClick() {
+  const QString path = PickProfile(this, true, ProfileFilter(6007), QStringLiteral("smtp"));
+  if (path.isEmpty()) return;
+  const bool withPassword = cbEMailSavePassword->isChecked();
+  const TProfileValues values = {
+      {QStringLiteral("host"), AdvEdit16->text()},
+      {QStringLiteral("port"), AdvEdit17->text()},
+      {QStringLiteral("ssltls"), CheckBox5->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+      {QStringLiteral("sslmethod"), QString::number(ComboBox1->currentIndex())},
+      {QStringLiteral("user"), AdvEdit18->text()},
+      {QStringLiteral("pass"), withPassword ? AdvMaskEdit2->text() : QString()},
+      {QStringLiteral("email"), AdvEdit19->text()},
+  };
+  QString why;
+  if (!WriteProfileFile(path, values, withPassword, &why))
+    platform::Dialogs().MessageBox(this, platform::Format(Text(6029), path, why), Caption(), platform::MsgType::Error,
+                                   platform::mbOK, platform::mbOK);
+}
+
+// --- FTP and e-mail: connection tests -------------------------------------------------
+
+bool TForm_Parameters::TestRunning() const { return NetTest && NetTest->Running(); }
+
+void TForm_Parameters::UpdateTestButtons() {
+  // One test at a time; a finished test gives the buttons back to their groups.
+  if (!btnFtpTest || !btnEMailTest) return;
+  btnFtpTest->setEnabled(!TestRunning() && GroupBox3->isEnabled());
+  btnEMailTest->setEnabled(!TestRunning() && GroupBox4->isEnabled());
+}
+
+QString TForm_Parameters::CheckMessage(const TNetCheck& check) const {
+  switch (check.fault) {
+    case TNetFault::None: return QString();
+    case TNetFault::NoHost: return Text(6020);
+    case TNetFault::BadHost: return Text(6021);
+    case TNetFault::BadPort: return Text(6022);
+    case TNetFault::ControlCharacters: return platform::Format(Text(6023), check.field);
+    case TNetFault::BadAddress: return Text(6024);
+    case TNetFault::MethodNotOffered: return platform::Format(Text(6025), check.field);
+    case TNetFault::NoMethod: return Text(6026);
+  }
+  return QString();
+}
+
+void TForm_Parameters::StartTestLog(QPlainTextEdit* memo, int first, int hyphens) {
+  setCursor(Qt::BusyCursor);
+  memo->clear();
+  testMemo_ = memo;
+  testHyphens_ = hyphens;
+  TestLine(Text(first));
+  TestLine(QString(hyphens, u'-'));
+  memo->repaint();
+}
+
+void TForm_Parameters::TestLine(const QString& line) {
+  if (!testMemo_) return;
+  QString shown = line;
+  // The server never gets the password back to us in its replies, but should
+  // one echo it, it stays out of the log.
+  if (testSecret_.size() >= 3) shown.replace(testSecret_, QStringLiteral("****"));
+  testMemo_->appendPlainText(shown);
+}
+
+void TForm_Parameters::FailTest(const QString& message, bool beep) {
+  if (beep) platform::Dialogs().Beep();
+  TestLine(message);
+  TestLine(QString(testHyphens_, u'-'));
+  if (testMemo_ == Memo1) TestLine(Text(6004));
+  TestLine(Text(testMemo_ == Memo1 ? 6006 : 6016));
+  testSecret_.clear();
+  unsetCursor();
+  UpdateTestButtons();
+}
+
+void TForm_Parameters::TestStage(TNetStage stage) {
+  if (testMemo_ != Memo2) return;
+  TestLine(Text(stage == TNetStage::Connected ? 6012 : stage == TNetStage::Sending ? 6013 : 6014));
+}
+
+void TForm_Parameters::TestFinished(bool ok, bool aborted, const QString& error) {
+  if (!ok) {
+    // A test stopped by closing the dialog ends without the failure beep.
+    FailTest(aborted ? Text(6027) : error, !aborted);
+    return;
+  }
+  TestLine(QString(testHyphens_, u'-'));
+  if (testMemo_ == Memo1) TestLine(Text(6004));
+  TestLine(Text(testMemo_ == Memo1 ? 6005 : 6015));
+  testSecret_.clear();
+  unsetCursor();
+  UpdateTestButtons();
+}
+
+void TForm_Parameters::btnFtpTestClick() {
+  if (TestRunning()) return;
+  StartTestLog(static_cast<QPlainTextEdit*>(Memo1), 6003, 39);
+  TFtpSettings s;
+  s.host = AdvEdit12->text();
+  s.port = AdvEdit13->text();
+  s.user = AdvEdit14->text();
+  s.password = AdvMaskEdit1->text();
+  s.passive = CheckBox3->isChecked();
+  s.dir = AdvEdit15->text();
+  testSecret_ = s.password;
+  const TNetCheck check = CheckFtpSettings(s);
+  if (!check.ok()) return FailTest(CheckMessage(check));
+  TNetJob job;
+  PrepareFtpJob(s, job);
+  NetTest->Start(job);
+  UpdateTestButtons();
+}
+
+void TForm_Parameters::btnEMailTestClick() {
+  if (TestRunning()) return;
+  StartTestLog(static_cast<QPlainTextEdit*>(Memo2), 6010, 19);
+  TMailSettings s;
+  s.host = AdvEdit16->text();
+  s.port = AdvEdit17->text();
+  s.tls = CheckBox5->isChecked();
+  s.sslMethod = ComboBox1->currentIndex();
+  s.user = AdvEdit18->text();
+  s.password = AdvMaskEdit2->text();
+  s.address = AdvEdit19->text();
+  testSecret_ = s.password;
+  const TNetCheck check = CheckMailSettings(s);
+  if (!check.ok()) return FailTest(CheckMessage(check));
+  QString title = platform::TApplication::Instance().Title();
+  if (title.isEmpty()) title = QStringLiteral("OfferDesk");
+  const QByteArray message = BuildTestMessage(title, s.address, Text(6008), Text(6009));
+  TNetJob job;
+  QString why;
+  if (!PrepareMailJob(s, Form1 ? Form1->TlsCaFile : QString(), message, job, &why))
+    return FailTest(platform::Format(Text(6030), why));
+  TestLine(Text(6011));
+  NetTest->Start(job);
+  UpdateTestButtons();
 }
 
 void TForm_Parameters::ShowPreviewPicture(QWidget* control) {

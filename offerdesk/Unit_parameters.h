@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -33,6 +34,10 @@ class TCaptionPanel;
 }
 
 namespace offerdesk {
+
+class TNetTestRunner;
+enum class TNetStage;
+struct TNetCheck;
 
 class TForm_Parameters : public platform::TForm {
   Q_OBJECT
@@ -110,6 +115,26 @@ class TForm_Parameters : public platform::TForm {
   QCheckBox* CheckBox6 = nullptr;
   QWidget* Memo1 = nullptr;
   QWidget* Memo2 = nullptr;
+  QLineEdit* AdvEdit12 = nullptr;  // FTP host, port, user, folder
+  QLineEdit* AdvEdit13 = nullptr;
+  QLineEdit* AdvEdit14 = nullptr;
+  QLineEdit* AdvEdit15 = nullptr;
+  QCheckBox* CheckBox3 = nullptr;
+  QLineEdit* AdvEdit16 = nullptr;  // SMTP host, port, user, address
+  QLineEdit* AdvEdit17 = nullptr;
+  QLineEdit* AdvEdit18 = nullptr;
+  QLineEdit* AdvEdit19 = nullptr;
+  QAction* btnFtpOtworz = nullptr;
+  QAction* btnFtpZapisz = nullptr;
+  QAction* btnFtpTest = nullptr;
+  QAction* btnEMailOtworz = nullptr;
+  QAction* btnEMailZapisz = nullptr;
+  QAction* btnEMailTest = nullptr;
+  // Whether a profile file saved now keeps the password (off at every show).
+  QCheckBox* cbFtpSavePassword = nullptr;
+  QCheckBox* cbEMailSavePassword = nullptr;
+  // The connection test running on its worker thread, if any.
+  TNetTestRunner* NetTest = nullptr;
   // Sending order.
   QToolButton* StepEditButtons[3] = {};      // AdvGlowButton10, 12, 14
   QToolButton* StepPositionButtons[3] = {};  // AdvGlowButton11, 13, 15
@@ -139,6 +164,13 @@ class TForm_Parameters : public platform::TForm {
   void CheckBox1Click();
   void CheckBox4Click();
   void CheckBox5Click();
+  void btnFtpOtworzClick();
+  void btnFtpZapiszClick();
+  void btnFtpTestClick();
+  void btnEMailOtworzClick();
+  void btnEMailZapiszClick();
+  void btnEMailTestClick();
+  bool TestRunning() const;
   void UpdateStepButtons();
   void EditStepText(int step);
   void SetStepPosition(int step, bool atBottom);
@@ -158,9 +190,21 @@ class TForm_Parameters : public platform::TForm {
   void ApplyValues(const TParamValues& values);
   QWidget* ControlOf(const QString& valueKey) const;
   QString Text(int number) const;
+  void UpdateTestButtons();
+  void StartTestLog(QPlainTextEdit* memo, int first, int hyphens);
+  void FailTest(const QString& message, bool beep = true);
+  void TestLine(const QString& line);
+  void TestStage(TNetStage stage);
+  void TestFinished(bool ok, bool aborted, const QString& error);
+  QString CheckMessage(const TNetCheck& check) const;
+  QString ProfileFilter(int number) const;
 
   platform::Transaction* tr_ = nullptr;
   TParamValues loaded_;  // as read at the show: kept where the user chose nothing
+  // The log of the running test, its hyphen line and the password to keep out of it.
+  QPlainTextEdit* testMemo_ = nullptr;
+  int testHyphens_ = 0;
+  QString testSecret_;
 };
 
 extern TForm_Parameters* Form_Parameters;

@@ -100,8 +100,8 @@ class QtDialogs : public DialogService {
     return TerminationRequested() ? QString() : folder;
   }
   void Beep() override { QApplication::beep(); }
-  bool OpenUrl(const QUrl& url) override {
-    if (!IsSafeUrl(url)) return false;
+  bool OpenUrl(const QUrl& url, bool allowFtp) override {
+    if (!IsSafeUrl(url, allowFtp)) return false;
     return QDesktopServices::openUrl(url);
   }
   bool StartProcess(const QString& program, const QStringList& args, const QString& workDir) override {
@@ -150,9 +150,9 @@ QString VclFilterToQt(const QString& filter) {
   return out.join(QStringLiteral(";;"));
 }
 
-bool IsSafeUrl(const QUrl& url) {
+bool IsSafeUrl(const QUrl& url, bool allowFtp) {
   const QString s = url.scheme().toLower();
-  return url.isValid() && (s == u"http" || s == u"https" || s == u"mailto");
+  return url.isValid() && (s == u"http" || s == u"https" || s == u"mailto" || (allowFtp && s == u"ftp"));
 }
 
 // ---- scripted service ----
@@ -197,9 +197,9 @@ QString ScriptedDialogs::SelectFolder(QWidget*, const QString& title, const QStr
 
 void ScriptedDialogs::Beep() { Record({QStringLiteral("beep"), {}, {}, 0, 0, {}}); }
 
-bool ScriptedDialogs::OpenUrl(const QUrl& url) {
-  Record({QStringLiteral("url"), url.toString(), {}, 0, 0, {}});
-  return IsSafeUrl(url);
+bool ScriptedDialogs::OpenUrl(const QUrl& url, bool allowFtp) {
+  Record({QStringLiteral("url"), url.toString(), {}, 0, 0, allowFtp ? QStringList{QStringLiteral("ftp")} : QStringList{}});
+  return IsSafeUrl(url, allowFtp);
 }
 
 bool ScriptedDialogs::StartProcess(const QString& program, const QStringList& args, const QString& workDir) {

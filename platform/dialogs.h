@@ -43,8 +43,9 @@ class DialogService {
   virtual QString SaveFile(QWidget* parent, const FileDialogRequest& req) = 0;
   virtual QString SelectFolder(QWidget* parent, const QString& title, const QString& initialDir) = 0;
   virtual void Beep() = 0;
-  // Opens a link through the desktop; only http, https and mailto are opened.
-  virtual bool OpenUrl(const QUrl& url) = 0;
+  // Opens a link through the desktop; only http, https and mailto are opened,
+  // and ftp where the caller allows it (never a file or a program).
+  virtual bool OpenUrl(const QUrl& url, bool allowFtp = false) = 0;
   // Starts a program with an argument list (never a shell line), not waiting.
   virtual bool StartProcess(const QString& program, const QStringList& args, const QString& workDir) = 0;
 };
@@ -57,7 +58,7 @@ std::unique_ptr<DialogService> SetDialogService(std::unique_ptr<DialogService> s
 void ShowMessage(const QString& text);
 int MessageDlg(const QString& text, MsgType type, unsigned buttons, unsigned defaultButton = 0);
 
-bool IsSafeUrl(const QUrl& url);
+bool IsSafeUrl(const QUrl& url, bool allowFtp = false);
 
 // A file filter as the language files write it ("Scripts|*.iss|All files|*.*")
 // in Qt's form ("Scripts (*.iss);;All files (*)"); a text without "|" is
@@ -91,7 +92,7 @@ class ScriptedDialogs : public DialogService {
   QString SaveFile(QWidget*, const FileDialogRequest& req) override;
   QString SelectFolder(QWidget*, const QString& title, const QString& initialDir) override;
   void Beep() override;
-  bool OpenUrl(const QUrl& url) override;
+  bool OpenUrl(const QUrl& url, bool allowFtp = false) override;
   bool StartProcess(const QString& program, const QStringList& args, const QString& workDir) override;
 
   int Count(const QString& kind) const;
