@@ -50,12 +50,15 @@ bool ExecuteFontDialog(QWidget* parent, TFontSpec& font) {
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
   if (dlg.exec() != QDialog::Accepted) return false;
-  if (fd->currentFont() == shown) {
-    font.Color = colour;
-    return true;
-  }
-  const int charset = font.Charset;
-  font = TFontSpec::FromQFont(fd->currentFont(), colour, charset);
+  // Only what the user changed is taken: a family missing here (shown as
+  // a substitute) keeps its name when only the size or style was changed.
+  const QFont now = fd->currentFont();
+  const TFontSpec was = TFontSpec::FromQFont(shown), chosen = TFontSpec::FromQFont(now);
+  if (now.family() != shown.family()) font.Name = chosen.Name;
+  if (now.pointSize() != shown.pointSize()) font.Size = chosen.Size;
+  for (int bit : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
+    if ((was.Style & bit) != (chosen.Style & bit)) font.Style = (font.Style & ~bit) | (chosen.Style & bit);
+  font.Color = colour;
   return true;
 }
 

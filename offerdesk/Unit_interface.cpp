@@ -359,6 +359,7 @@ void TForm_Interface::BuildLayout() {
   TreeView1 = new QTreeWidget(AdvPanel4->Content());
   TreeView1->setObjectName(QStringLiteral("TreeView1"));
   TreeView1->setHeaderHidden(true);
+  TreeView1->setRootIsDecorated(false);
   TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (const char* text : {"Main window", "Dialog windows", "Wizards", "About the program"})
     new QTreeWidgetItem(TreeView1, QStringList{QString::fromLatin1(text)});
@@ -431,6 +432,7 @@ void TForm_Interface::BuildGrid() {
   SG1->verticalHeader()->hide();
   SG1->verticalHeader()->setDefaultSectionSize(kRowHeight);
   SG1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  SG1->horizontalHeader()->setMinimumSectionSize(0);
   SG1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   SG1->horizontalHeader()->setSectionResizeMode(colValue, QHeaderView::Stretch);
   SG1->setColumnWidth(colGroup, 20);

@@ -5,11 +5,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QFontDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "catalogue_fixture.h"
+#include "common/fontdialog.h"
 #include "offerdesk/Unit_interface.h"
 #include "offerdesk/Unit_interface2.h"
 #include "offerdesk/lookstore.h"
@@ -314,6 +318,33 @@ TEST_F(LookEditor, BaseStyleChangeKeepsGroupRowsAndUnseenKeys) {
   e->aOkExecute();
   EXPECT_EQ(Stored("NAZWA = 'Size' or KLASA = 'TNotInPreview'"),
             QStringList({"TThumbPanelFillNORM:Size:-", "TNotInPreview:Color:123456"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LookFontDialog, ChangingTheSizeKeepsAMissingFamilyAndItsStyle) {
+  common::TFontSpec font;
+  font.Name = "No Such Font Here";
+  font.Size = 8;
+  font.Style = common::fsBold;
+  font.Charset = 238;
+  QTimer::singleShot(0, [] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dlg);
+    auto* fd = dlg->findChild<QFontDialog*>();
+    ASSERT_TRUE(fd);
+    QFont f = fd->currentFont();
+    f.setPointSize(14);
+    fd->setCurrentFont(f);
+    dlg->accept();
+  });
+  ASSERT_TRUE(common::ExecuteFontDialog(nullptr, font));
+  EXPECT_EQ(font.Name, "No Such Font Here");
+  EXPECT_EQ(font.Size, 14);
+  EXPECT_EQ(font.Style, common::fsBold);
+  EXPECT_EQ(font.Charset, 238);
 }
 
 }  // namespace
