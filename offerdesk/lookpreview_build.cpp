@@ -1059,10 +1059,10 @@ void BuildPreview(TForm_Interface2* form, TPreviewParts& p) {
                               p.pager1Pages, &p.pager1Active, 0);
   {
     TPvControl* fp = p.pager1Pages[0];
-    b.Label("Label5", 2, fp, QPoint(14, 14), QStringLiteral("Font:"));
+    b.Label("Label5", 0, fp, QPoint(14, 14), QStringLiteral("Font:"));
     p.cbFontName = b.Combo("cbFontName", "TAdvFontSelector", fp, QRect(14, 32, 200, 22),
                            [form] { return form->Parts()->fontNames.value(0, QStringLiteral("Tahoma")); });
-    b.Label("Label6", 2, fp, QPoint(14, 62), QStringLiteral("Style:"));
+    b.Label("Label6", 0, fp, QPoint(14, 62), QStringLiteral("Style:"));
     p.AdvOfficeComboBox1 = b.Combo("AdvOfficeComboBox1", "TAdvOfficeComboBox", fp, QRect(14, 80, 200, 22), [form] {
       TPreviewParts& p = *form->Parts();
       return p.fontNames.value(p.fontIndex, QStringLiteral("Tahoma"));
