@@ -165,7 +165,12 @@ void InitPreview(TForm_Interface2* form, const QString& programDir) {
     p.thumbLabelInactive = PictureIfExists(programDir + QStringLiteral("ImgOD/ThumbnailsLabel_noactiv.png"));
     p.treeSelected = 0;
     FillFileGrid(form);
-    p.fontNames = QFontDatabase::families();
+    p.fontNames.clear();
+    for (QString f : QFontDatabase::families()) {
+      const qsizetype at = f.indexOf(QStringLiteral(" ["));  // the foundry Qt adds to repeated names
+      if (at > 0) f.truncate(at);
+      if (!p.fontNames.contains(f)) p.fontNames << f;
+    }
     if (p.fontNames.isEmpty()) p.fontNames << QStringLiteral("Tahoma");
     p.fontIndex = 0;
     CenterDialogPicture(form);
@@ -176,7 +181,9 @@ void InitPreview(TForm_Interface2* form, const QString& programDir) {
     SetSampleGroupPicture(form);
     SetupSampleDropDown(form);
     LoadAboutPicture(form);
-    p.Label1->SetText(QStringLiteral("Caption"), platform::Application().Title());
+    QString title = platform::Application().Title();
+    if (title.isEmpty()) title = QCoreApplication::applicationName();
+    p.Label1->SetText(QStringLiteral("Caption"), title);
     p.Label2->SetText(QStringLiteral("Caption"),
                       Form1 && Form1->ExeInfo1 ? Form1->ExeInfo1->FileVersion() : QStringLiteral(VANTOR_VERSION));
     AutoSizeLabels(form);

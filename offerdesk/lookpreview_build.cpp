@@ -385,7 +385,7 @@ struct Builder {
         Text(g, r, cap, f, Qt::AlignCenter, c->isEnabled() ? f.Color : 0x999999);
       }
     };
-    c->onClick = [this, c] { ObiektX_OnClick(form, c); };
+    c->onClick = [form = form, c] { ObiektX_OnClick(form, c); };
     return c;
   }
 
@@ -511,7 +511,7 @@ struct Builder {
         }
       }
     };
-    c->onClick = [this, c] { ObiektX_OnClick(form, c); };
+    c->onClick = [form = form, c] { ObiektX_OnClick(form, c); };
     return c;
   }
 
@@ -531,7 +531,7 @@ struct Builder {
       g.drawPolygon(QPolygonF({QPointF(m.x() - 3, m.y() - 2), QPointF(m.x() + 3, m.y() - 2), QPointF(m.x(), m.y() + 2)}));
       Text(g, QRectF(c->rect()).adjusted(4, 0, -20, 0), text(), c->Font().Spec, Qt::AlignLeft | Qt::AlignVCenter);
     };
-    c->onClick = [this, c] { ObiektX_OnClick(form, c); };
+    c->onClick = [form = form, c] { ObiektX_OnClick(form, c); };
     return c;
   }
 
@@ -548,21 +548,19 @@ struct Builder {
       QRectF box = QRectF(c->rect()).adjusted(0.5, th / 2.0, -0.5, -0.5);
       if (bottom) box = QRectF(c->rect()).adjusted(0.5, 0.5, -0.5, -th / 2.0);
       if (c->Int(QStringLiteral("Color")) != clNone) g.fillRect(box, Q(c->Int(QStringLiteral("Color"))));
-      if (c->Int(QStringLiteral("BorderStyle")) != 0) {
-        g.setPen(Q(c->Int(QStringLiteral("BorderColor"))));
-        g.setBrush(Qt::NoBrush);
-        g.drawPath(Rounded(box, c->Bool(QStringLiteral("RoundEdges")) ? 5 : 0));
-      }
       const int tw = fm.horizontalAdvance(cap) + 8;
       const int align = pos % 3;
       const int x = align == 0 ? 10 : align == 1 ? c->width() - tw - 10 : (c->width() - tw) / 2;
       const QRect tr(x, bottom ? c->height() - th : 0, tw, th);
-      QWidget* pw = c->parentWidget();
-      (void)pw;
-      g.save();
-      g.setCompositionMode(QPainter::CompositionMode_Source);
-      g.fillRect(tr, Qt::transparent);
-      g.restore();
+      if (c->Int(QStringLiteral("BorderStyle")) != 0) {
+        // The frame stops beside the caption.
+        g.save();
+        g.setClipRegion(QRegion(c->rect()).subtracted(QRegion(tr)));
+        g.setPen(Q(c->Int(QStringLiteral("BorderColor"))));
+        g.setBrush(Qt::NoBrush);
+        g.drawPath(Rounded(box, c->Bool(QStringLiteral("RoundEdges")) ? 5 : 0));
+        g.restore();
+      }
       Text(g, tr, cap, f, Qt::AlignCenter);
     };
     return c;
@@ -577,7 +575,7 @@ struct Builder {
     s->SetInt(QStringLiteral("BorderColor"), 0x909090);
     s->SetInt(QStringLiteral("ColorCompleted"), 0xE0A060);
     s->SetInt(QStringLiteral("ColorCompletedTo"), 0xB06020);
-    c->onPaint = [this, c, position, enabled](QPainter& g) {
+    c->onPaint = [form = form, c, position, enabled](QPainter& g) {
       Grad(g, c->rect(), c->Int(QStringLiteral("Color")), c->Int(QStringLiteral("ColorTo")));
       TLookObject* s = c->Part(QStringLiteral("Slider"));
       const QRectF track(10, c->height() / 2.0 - 3, c->width() - 20, 6);
@@ -595,7 +593,7 @@ struct Builder {
         g.drawLine(QPointF(x, track.bottom() + 5), QPointF(x, track.bottom() + (k % 5 ? 7 : 9)));
       }
       const QPointF at(done.right(), track.center().y());
-      const QPixmap& pm = enabled ? p.trackThumb : p.trackThumbDisabled;
+      const QPixmap& pm = enabled ? form->Parts()->trackThumb : form->Parts()->trackThumbDisabled;
       if (!pm.isNull()) {
         g.drawPixmap(QPointF(at.x() - pm.width() / 2.0, at.y() - pm.height() / 2.0), pm);
       } else {
@@ -608,7 +606,7 @@ struct Builder {
         g.drawRoundedRect(t, 3, 3);
       }
     };
-    c->onClick = [this, c] { ObiektX_OnClick(form, c); };
+    c->onClick = [form = form, c] { ObiektX_OnClick(form, c); };
     return c;
   }
 
@@ -635,7 +633,7 @@ struct Builder {
         g.setBrush(Qt::NoBrush);
         g.drawRect(r);
       };
-      page->onClick = [this, page] { ObiektX_OnClick(form, page); };
+      page->onClick = [form = form, page] { ObiektX_OnClick(form, page); };
       pages << page;
     }
     c->onResized = [c, &pages, tabH] {
@@ -669,7 +667,7 @@ struct Builder {
         x += w + 2;
       }
     };
-    c->onMouseDown = [this, c, tabs, active, &pages](QMouseEvent* e) {
+    c->onMouseDown = [form = form, c, tabs, active, &pages](QMouseEvent* e) {
       const QFontMetrics fm(QFont(QStringLiteral("Tahoma"), 8));
       int x = 4;
       for (int i = 0; i < tabs.size(); ++i) {
@@ -688,7 +686,7 @@ struct Builder {
 
   void Grid(TPvControl* c, TPvGridData& d, bool sample) {
     c->setFocusPolicy(Qt::ClickFocus);
-    c->onPaint = [this, c, &d, sample](QPainter& g) {
+    c->onPaint = [form = form, c, &d, sample](QPainter& g) {
       g.setRenderHint(QPainter::Antialiasing, false);
       g.fillRect(c->rect(), Q(c->Int(QStringLiteral("Color"))));
       TLookObject* look = c->Part(QStringLiteral("ControlLook"));
@@ -762,7 +760,7 @@ struct Builder {
         y += h;
       }
     };
-    c->onMouseDown = [this, c, &d, sample](QMouseEvent* e) {
+    c->onMouseDown = [form = form, c, &d, sample](QMouseEvent* e) {
       const QPoint pos = e->position().toPoint();
       int y = 0, row = -1, col = -1;
       for (int r = 0; r < d.rows; ++r) {
@@ -1145,7 +1143,9 @@ void BuildPreview(TForm_Interface2* form, TPreviewParts& p) {
         if (shape == 1 || shape == 3) g.drawRect(r);
         else if (shape == 2) g.drawPolygon(QPolygonF({QPointF(c.x(), r.top()), r.bottomRight(), r.bottomLeft()}));
         else if (shape == 0) g.drawEllipse(r);
-        if (shape != 4) Text(g, r, QString::number(i + 1), common::TFontSpec{QStringLiteral("Tahoma"), 8, 1, 0xFFFFFF, 1}, Qt::AlignCenter);
+        if (shape != 4)
+          Text(g, r, QString::number(i + 1), common::TFontSpec{QStringLiteral("Tahoma"), 8, 1, 0xFFFFFF, 1},
+               Qt::AlignCenter, i <= active ? 0xFFFFFF : s->Font().Spec.Color);
         Text(g, QRectF(c.x() - step / 2, cy + rad + 2, step, 18), QStringLiteral("Step %1").arg(i + 1), s->Font().Spec,
              Qt::AlignCenter);
         if (i == active && layout == 0) {
