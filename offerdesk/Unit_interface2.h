@@ -90,6 +90,9 @@ class TForm_Interface2 : public platform::TForm {
   // The mock-up's widgets; internal to the preview and its tests.
   TPreviewParts* Parts() const { return parts_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   TPreviewParts* parts_ = nullptr;
 };
