@@ -180,6 +180,26 @@ TEST_F(LookEditor, GridEditsChecksAndOkStores) {
                          "TAdvPanel5:ColorMirror:808080", "TAdvPanel5:Height:37", "TAdvPanel5:Caption:"}));
 }
 
+TEST_F(LookEditor, FontButtonTakesTheDialogsFont) {
+  Open(DefaultRowStatements());
+  Show();
+  ChooseKey("TLabel7");
+  ASSERT_EQ(e->ButtonOf(RowOf("Font")), TForm_Interface::CellButton::Font);
+  common::TFontSpec given;
+  offerdesk::LookFontDialogHook = [&](QWidget*, common::TFontSpec& font) {
+    given = font;
+    font.Size = 12;
+    return true;
+  };
+  e->SG1_OnButtonClick(RowOf("Font"));
+  offerdesk::LookFontDialogHook = nullptr;
+  EXPECT_EQ(given.Name, "Tahoma");
+  EXPECT_EQ(given.Style, common::fsBold);
+  EXPECT_EQ(Value("Font"), "Tahoma;12;1;000000;1");
+  EXPECT_EQ(e->LookValues->ReadString("TLabel7", "Font", ""), "Tahoma;12;1;000000;1");
+  EXPECT_TRUE(e->LookModified);
+}
+
 TEST_F(LookEditor, GroupRowsFoldTheRowsBelowThem) {
   Open(DefaultRowStatements() +
        QStringList{"insert into INTERFEJS (KLASA, NAZWA, WART, TYP) values ('TThumbPanelFillNORM', ';Hidden', 'x', 'string')"});
