@@ -924,7 +924,6 @@ void TForm_Interface::ShowSelectionHandles(QObject* object) {
 
 void TForm_Interface::FillPropertyGrid() {
   try {
-    buildingGrid_ = true;
     QStringList lines;
     if (LookTypes) LookTypes->ReadSectionLines(CurrentLookKey, lines);
     for (int i = lines.size() - 1; i >= 0; --i)
@@ -961,7 +960,6 @@ void TForm_Interface::FillPropertyGrid() {
   } catch (...) {
     Log(QStringLiteral("UI.WW.749"), platform::CurrentExceptionMessage());
   }
-  buildingGrid_ = false;
 }
 
 void TForm_Interface::SetColorSwatch(int row, const QString& value) {

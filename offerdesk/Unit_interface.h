@@ -160,7 +160,6 @@ class TForm_Interface : public platform::TForm {
   void CloseWith(int result);
 
   TLookGridDelegate* delegate_ = nullptr;
-  bool buildingGrid_ = false;
 };
 
 extern TForm_Interface* Form_Interface;
