@@ -66,7 +66,8 @@ class TForm_Interface2 : public platform::TForm {
   // The editor's group pictures (collapsed or expanded), for the sample grid's group row.
   std::function<QPixmap(bool collapsed)> GroupPicture;
   // The editor's LookEnums ("ID_ENUMS"): which property types are enumerations.
-  // Without it the preview falls back to the enumerations it registers itself.
+  // Set it while the editor is open and back to nullptr before the store is
+  // freed; without it the preview uses the enumerations it registers itself.
   const common::TIniStrings* LookEnums = nullptr;
 
   // --- state ---------------------------------------------------------------------
