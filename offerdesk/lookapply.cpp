@@ -370,6 +370,12 @@ void SyncGridStyleColors(TForm_Interface2* form, TPvControl* grid) {
     d->styleTo = look->Int(QStringLiteral("FixedGradientFrom"));
     d->styleMirrorFrom = look->Int(QStringLiteral("FixedGradientMirrorTo"));
     d->styleMirrorTo = look->Int(QStringLiteral("FixedGradientMirrorFrom"));
+    if (d->buttonCol >= 0) {
+      common::TFontSpec f = grid->Font().Spec;
+      f.Style = d->buttonFontSet ? d->buttonFont.Style : 0;
+      d->buttonFont = f;
+      d->buttonFontSet = true;
+    }
   } catch (const std::exception& e) {
     LogLook(QStringLiteral("UI2.UKTASG2.1368"), QString::fromStdString(e.what()), false);
   }
