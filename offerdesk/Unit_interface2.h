@@ -4,6 +4,7 @@
 // them and applies look values to them and reads them back.
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -96,6 +97,7 @@ class TForm_Interface2 : public platform::TForm {
 
  private:
   TPreviewParts* parts_ = nullptr;
+  QPointer<QObject> pageGuard_;  // tells whether the page control still exists at destruction
 };
 
 extern TForm_Interface2* Form_Interface2;
