@@ -49,6 +49,7 @@ TForm_Interface2::TForm_Interface2(QWidget* parent) : platform::TForm(QStringLit
   tsOknoDialog = page("tsOknoDialog");
   tsKreatory = page("tsKreatory");
   tsOProgramie = page("tsOProgramie");
+  pageGuard_ = AdvPageControl1;
   parts_ = new TPreviewParts;
   try {
     BuildPreview(this, *parts_);
@@ -68,6 +69,16 @@ TForm_Interface2::TForm_Interface2(QWidget* parent) : platform::TForm(QStringLit
 
 TForm_Interface2::~TForm_Interface2() {
   if (Form_Interface2 == this) Form_Interface2 = nullptr;
+  // The widgets outlive this body (Qt deletes them with the form): their
+  // handlers must not reach the parts any more.
+  if (pageGuard_) {
+    for (QObject* o : parts_->components)
+      if (auto* c = dynamic_cast<TPvControl*>(o)) {
+        c->onPaint = nullptr;
+        c->onMouseDown = c->onMouseMove = c->onMouseUp = nullptr;
+        c->onClick = c->onEnter = c->onLeave = c->onResized = nullptr;
+      }
+  }
   delete parts_;
   parts_ = nullptr;
 }

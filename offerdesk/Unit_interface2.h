@@ -4,6 +4,7 @@
 // them and applies look values to them and reads them back.
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -66,7 +67,8 @@ class TForm_Interface2 : public platform::TForm {
   // The editor's group pictures (collapsed or expanded), for the sample grid's group row.
   std::function<QPixmap(bool collapsed)> GroupPicture;
   // The editor's LookEnums ("ID_ENUMS"): which property types are enumerations.
-  // Without it the preview falls back to the enumerations it registers itself.
+  // Set it while the editor is open and back to nullptr before the store is
+  // freed; without it the preview uses the enumerations it registers itself.
   const common::TIniStrings* LookEnums = nullptr;
 
   // --- state ---------------------------------------------------------------------
@@ -95,6 +97,7 @@ class TForm_Interface2 : public platform::TForm {
 
  private:
   TPreviewParts* parts_ = nullptr;
+  QPointer<QObject> pageGuard_;  // tells whether the page control still exists at destruction
 };
 
 extern TForm_Interface2* Form_Interface2;

@@ -336,6 +336,9 @@ void ApplyLookToPreview(TForm_Interface2* form, TIniStrings& values) {
     LogLook(QStringLiteral("UI2.UI.290"), QString::fromStdString(e.what()) + QStringLiteral("\nOType: ") + key, true);
   }
   AutoSizeLabels(form);
+  // Aligned parts follow sizes the values changed, as the original's alignment does.
+  for (QWidget* page : {form->tsOknoGlowne, form->tsOknoDialog, form->tsKreatory, form->tsOProgramie})
+    LayoutPreviewPage(form, page);
   RepaintControlTree(form->AdvPageControl1->currentWidget());
 }
 
@@ -370,6 +373,12 @@ void SyncGridStyleColors(TForm_Interface2* form, TPvControl* grid) {
     d->styleTo = look->Int(QStringLiteral("FixedGradientFrom"));
     d->styleMirrorFrom = look->Int(QStringLiteral("FixedGradientMirrorTo"));
     d->styleMirrorTo = look->Int(QStringLiteral("FixedGradientMirrorFrom"));
+    if (d->buttonCol >= 0) {
+      common::TFontSpec f = grid->Font().Spec;
+      f.Style = d->buttonFontSet ? d->buttonFont.Style : 0;
+      d->buttonFont = f;
+      d->buttonFontSet = true;
+    }
   } catch (const std::exception& e) {
     LogLook(QStringLiteral("UI2.UKTASG2.1368"), QString::fromStdString(e.what()), false);
   }
@@ -684,8 +693,8 @@ void ApplyStylePalette(TForm_Interface2* form, int style) {
              {{"Color", 0xFFFFFF}, {"ColorTo", light}, {"ColorMirror", light}, {"ColorMirrorTo", medium},
               {"BorderColor", dark}});
     } else if (cls == QLatin1String("TAdvNavBar")) {
-      setAll(k, {{"Color", light}, {"ColorTo", medium}, {"BorderColor", border}, {"CaptionColor", medium},
-                 {"CaptionColorTo", dark}, {"ActiveColor", hotFrom}, {"ActiveColorTo", hotTo},
+      setAll(k, {{"Color", light}, {"ColorTo", medium}, {"BorderColor", border}, {"CaptionColor", light},
+                 {"CaptionColorTo", medium}, {"ActiveColor", hotFrom}, {"ActiveColorTo", hotTo},
                  {"HoverColor", light}, {"HoverColorTo", hotFrom}, {"SectionColor", light},
                  {"SectionColorTo", medium}});
       if (auto* f = dynamic_cast<TLookFont*>(k->Part(QStringLiteral("CaptionFont")))) f->Spec.Color = text;

@@ -117,6 +117,8 @@ struct TPvGridData {
   common::TColor selectionRectangleColor = 0;
   common::TFontSpec groupFont;
   bool groupFontSet = false;
+  common::TFontSpec buttonFont;  // the cell with the button writes in the grid's font
+  bool buttonFontSet = false;
   common::TFontSpec belowGroupFont;
   bool belowGroupPlain = false;
   QString Cell(int c, int r) const;

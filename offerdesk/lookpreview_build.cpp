@@ -730,6 +730,10 @@ struct Builder {
           common::TFontSpec f = fixed && !merged ? fixedFont : font;
           if (merged && d.groupFontSet) f = d.groupFont;
           if (!fixed && col == 0 && d.belowGroupPlain && r > d.mergedRow) f.Style = 0;
+          if (r == d.buttonRow && col == d.buttonCol) {
+            if (d.buttonFontSet) f = d.buttonFont;
+            tr.setRight(cell.right() - 21);  // the text stays clear of the button
+          }
           TColor colour = current ? c->Int(QStringLiteral("SelectionTextColor")) : f.Color;
           const int align = d.centered ? Qt::AlignHCenter | Qt::AlignVCenter
                                        : (fixed || merged ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
@@ -1005,6 +1009,7 @@ void BuildPreview(TForm_Interface2* form, TPreviewParts& p) {
     page->setAttribute(Qt::WA_OpaquePaintEvent);
     const QByteArray in = "Image" + QByteArray::number(1 + i);
     TPvControl* img = b.Image(in.constData(), page, QRect(1, 1, 148, 90), [i] { return thumbs[i]; });
+    img->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QByteArray ln = "AdvSmoothLabel" + QByteArray::number(1 + i);
     TPvControl* lab = b.Ctl(ln.constData(), "TAdvSmoothLabel", 0, page, QRect(50, 70, 60, 18));
     lab->setEnabled(false);
@@ -1012,7 +1017,7 @@ void BuildPreview(TForm_Interface2* form, TPreviewParts& p) {
     lab->Part(QStringLiteral("Caption"))->SetText(QStringLiteral("Text"), QString::fromLatin1(labelCaps[i]));
     lab->onPaint = [form, lab, i](QPainter& g) {
       TPreviewParts& p = *form->Parts();
-      const QPixmap& pm = lab->hot || (i > 0 && lab->Int(QStringLiteral("Active"))) ? p.thumbLabelActive : p.thumbLabelInactive;
+      const QPixmap& pm = i == 0 || lab->Int(QStringLiteral("Active")) ? p.thumbLabelActive : p.thumbLabelInactive;
       if (!pm.isNull()) g.drawPixmap(lab->rect(), pm);
       else g.fillPath(Rounded(QRectF(lab->rect()).adjusted(0, 0, 0, 0), 4, 1), QColor(0, 0, 0, 110));
       auto* cap = static_cast<TLookPart*>(lab->Part(QStringLiteral("Caption")));
@@ -1097,9 +1102,9 @@ void BuildPreview(TForm_Interface2* form, TPreviewParts& p) {
       const QByteArray n = "AdvGlowButton" + QByteArray::number(44 + i);
       b.GlowButton(n.constData(), 16, gb, QRect(16 + i * 50, 130, 40, 40), QString(), i + 4);
     }
-    gb->onClick = [form, gb] { ObiektX_OnClickParent(form, gb->children().isEmpty() ? gb : qobject_cast<QWidget*>(gb->children().first())); };
   }
-  p.AdvGroupBox1->onClick = [form] { ObiektX_OnClick(form, form->Parts()->AdvGroupBox1); };
+  // A click on the buttons' group box selects the dialog it stands in.
+  p.AdvGroupBox1->onClick = [form] { ObiektX_OnClickParent(form, form->Parts()->AdvGroupBox1); };
   p.ScrollBox1->onResized = [form] {
     TPreviewParts& p = *form->Parts();
     p.AdvPanel3->SetBoundsNow(std::max(0, (p.ScrollBox1->width() - p.AdvPanel3->width()) / 2),
