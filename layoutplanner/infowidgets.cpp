@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "common/Unit_color.h"
+#include "common/fontdialog.h"
 #include "common/minihtml.h"
 #include "common/pictures.h"
 
@@ -280,50 +281,7 @@ std::function<bool(QWidget*, common::TFontSpec&)> FontDialogHook;
 
 bool ExecuteFontDialog(QWidget* parent, common::TFontSpec& font) {
   if (FontDialogHook) return FontDialogHook(parent, font);
-  QDialog dlg(parent);
-  dlg.setWindowTitle(QStringLiteral("Font"));
-  auto* v = new QVBoxLayout(&dlg);
-  auto* fd = new QFontDialog(font.ToQFont(), &dlg);
-  fd->setWindowFlags(Qt::Widget);
-  fd->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-  v->addWidget(fd);
-  // A font missing on this machine shows as a substitute: what the user did
-  // not change keeps the name, size and style as read.
-  const QFont shown = fd->currentFont();
-  auto* row = new QHBoxLayout();
-  auto* colourButton = new QPushButton(QStringLiteral("Colour"), &dlg);
-  colourButton->setObjectName(QStringLiteral("btnFontColor"));
-  common::TColor colour = font.Color;
-  auto showColour = [&] {
-    colourButton->setIcon(QIcon(QPixmap::fromImage(
-        common::MakeColorSwatchImage(common::QColorToArgb(common::TColorToQColor(colour)), true))));
-  };
-  showColour();
-  QObject::connect(colourButton, &QPushButton::clicked, &dlg, [&] {
-    if (!common::Form_Color) return;
-    common::Form_Color->ShowColorPicker(
-        common::ScreenRectOf(colourButton), common::QColorToArgb(common::TColorToQColor(colour)), false, &dlg,
-        [&](common::TArgb c, const QString&) {
-          colour = common::QColorToTColor(common::ArgbToQColor(c | 0xFF000000u));
-          showColour();
-        },
-        QStringLiteral("FontColor"));
-  });
-  row->addWidget(colourButton);
-  row->addStretch(1);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-  row->addWidget(buttons);
-  v->addLayout(row);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-  if (dlg.exec() != QDialog::Accepted) return false;
-  if (fd->currentFont() == shown) {
-    font.Color = colour;
-    return true;
-  }
-  const int charset = font.Charset;
-  font = common::TFontSpec::FromQFont(fd->currentFont(), colour, charset);
-  return true;
+  return common::ExecuteFontDialog(parent, font);
 }
 
 QChar PolishAOgonek(int key, Qt::KeyboardModifiers modifiers, bool capsLock, const QString& text) {
