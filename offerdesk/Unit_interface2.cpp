@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -236,6 +237,15 @@ void ObiektX_OnClickParent(TForm_Interface2* form, QObject* sender) {
 }
 
 void ObiektX_OnMouseDown(TForm_Interface2* form, QObject* sender) { Select(form, sender); }
+
+void AdvOfficeComboBox1CloseUp(TForm_Interface2* form) {
+  (void)form;
+  // One Tab press moves the focus on from the list.
+  if (QWidget* w = QApplication::focusWidget()) {
+    QApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    QApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier));
+  }
+}
 
 // --- layout and looks ---------------------------------------------------------------------------
 

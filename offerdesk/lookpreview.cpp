@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/propbridge.h"
+
 namespace offerdesk {
 
 using common::TColor;
@@ -361,6 +363,27 @@ void RegisterPreviewLookClasses() {
   Reg("TScrollBox", "TControl", {ColorProp("Color", 0xF0F0F0)});
   Reg("TToolBar", "TControl", {ColorProp("Color", 0xF0F0F0), ColorProp("ColorTo", common::clNone)});
   Reg("TToolButton", "TControl", {caption});
+  // The language file reaches the mock-up's captions through the property bridge.
+  platform::PropertyEntry captionRow;
+  captionRow.accepts = [](const QObject* o) {
+    auto* c = dynamic_cast<const TPvControl*>(o);
+    const TLookProp* p = c ? FindLookProp(c, QStringLiteral("Caption")) : nullptr;
+    return p && p->kind == TLookKind::Text;
+  };
+  captionRow.name = QStringLiteral("Caption");
+  captionRow.kind = platform::PropKind::String;
+  captionRow.get = [](const QObject* o) { return dynamic_cast<const TPvControl*>(o)->Text(QStringLiteral("Caption")); };
+  captionRow.set = [](QObject* o, const QString& t) {
+    auto* c = dynamic_cast<TPvControl*>(o);
+    c->SetText(QStringLiteral("Caption"), t);
+    if (c->ClassName == QLatin1String("TLabel")) {
+      const QFontMetrics fm(c->Font().Spec.ToQFont());
+      c->SetBoundsNow(c->x(), c->y(), fm.horizontalAdvance(t) + 2, fm.height());
+    }
+    c->update();
+  };
+  platform::AddPropertyEntry(captionRow);
+
   Reg("TAdvAppStyler", "", {});
   Reg("TAdvFormStyler", "", {});
   Reg("TAdvPanelStyler", "", {});

@@ -204,6 +204,7 @@ void ObiektX_OnClick(TForm_Interface2* form, QObject* sender);
 void ObiektX_OnClickNULL(TForm_Interface2* form);
 void ObiektX_OnClickParent(TForm_Interface2* form, QObject* sender);
 void ObiektX_OnMouseDown(TForm_Interface2* form, QObject* sender);
+void AdvOfficeComboBox1CloseUp(TForm_Interface2* form);
 void AdvPanel2Resize(TForm_Interface2* form);
 void Panel2Resize(TForm_Interface2* form);
 void AdvSmoothPanel3Resize(TForm_Interface2* form);

@@ -1,6 +1,8 @@
 // The mock-up's widgets, their designed geometry and their drawing.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -1071,6 +1073,19 @@ void BuildPreview(TForm_Interface2* form, TPreviewParts& p) {
       return p.fontNames.value(p.fontIndex, QStringLiteral("Tahoma"));
     });
     p.AdvOfficeComboBox1->Font().Spec = common::TFontSpec{QStringLiteral("Tahoma"), 10, 0, 0, 1};
+    p.AdvOfficeComboBox1->onClick = [form] {
+      TPreviewParts& p = *form->Parts();
+      ObiektX_OnClick(form, p.AdvOfficeComboBox1);
+      auto* menu = new QMenu(p.AdvOfficeComboBox1);
+      menu->setAttribute(Qt::WA_DeleteOnClose);
+      for (int i = 0; i < p.fontNames.size() && i < 40; ++i)
+        menu->addAction(p.fontNames[i], [form, i] {
+          form->Parts()->fontIndex = i;
+          form->Parts()->AdvOfficeComboBox1->update();
+          AdvOfficeComboBox1CloseUp(form);
+        });
+      menu->popup(p.AdvOfficeComboBox1->mapToGlobal(QPoint(0, p.AdvOfficeComboBox1->height())));
+    };
     b.GlowButton("AdvGlowButton30", 0, fp, QRect(230, 30, 120, 26), QStringLiteral("Apply"), -1);
     b.GlowButton("AdvGlowButton31", 0, fp, QRect(230, 78, 120, 26), QStringLiteral("Reset"), -1);
   }

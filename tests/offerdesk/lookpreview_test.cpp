@@ -10,6 +10,7 @@
 #include "offerdesk/lookapply.h"
 #include "offerdesk/lookpreview.h"
 #include "platform/dialogs.h"
+#include "platform/propbridge.h"
 
 using namespace offerdesk;
 using common::TIniStrings;
@@ -486,6 +487,18 @@ TEST_F(LookPreviewTest, AboutLabelsDragStoreAndOpenOnlyWebAndMailLinks) {
   ASSERT_EQ(urls.size(), 1);
   EXPECT_EQ(urls[0].text, "https://lab.example/");
   EXPECT_EQ(merged.size(), mergedBefore);
+}
+
+// The language file's captions reach the mock-up; labels fit their new text.
+TEST_F(LookPreviewTest, CaptionsComeFromTheLanguageStore) {
+  QObject* label = form->FindComponent("LabelSample0");
+  ASSERT_TRUE(label);
+  const int before = P().AdvSmoothPanel3->findChild<TPvControl*>("LabelSample0")->width();
+  EXPECT_TRUE(platform::SetPropertyText(label, "Caption", "A much longer caption of the normal panel"));
+  EXPECT_EQ(platform::PropertyText(label, "Caption"), "A much longer caption of the normal panel");
+  EXPECT_GT(static_cast<QWidget*>(label)->width(), before);
+  EXPECT_TRUE(platform::SetPropertyText(form->FindComponent("AdvGlowButton40"), "Caption", "Okay"));
+  EXPECT_FALSE(platform::SetPropertyText(form->FindComponent("Image4"), "Caption", "x"));
 }
 
 TEST_F(LookPreviewTest, SampleGridGroupAndDropDown) {
