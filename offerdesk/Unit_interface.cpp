@@ -657,6 +657,19 @@ void TForm_Interface::LoadLookEnums() {
   }
 }
 
+namespace {
+// After a failed load or save: drop what was half done without a second error.
+void CloseQuietly(platform::DataSet& ds) {
+  try {
+    if (ds.Active()) {
+      if (ds.State() != platform::DataSetState::Browse) ds.Cancel();
+      ds.Close();
+    }
+  } catch (...) {
+  }
+}
+}  // namespace
+
 bool TForm_Interface::LoadLookFromDatabase() {
   try {
     LookValues->Clear();
@@ -669,13 +682,7 @@ bool TForm_Interface::LoadLookFromDatabase() {
   } catch (...) {
     // Shown as well: OK would empty every row the load did not reach.
     Log(QStringLiteral("UI.WI.203"), platform::CurrentExceptionMessage(), true);
-    try {
-      if (sqlInterfejs->Active()) {
-        if (sqlInterfejs->State() != platform::DataSetState::Browse) sqlInterfejs->Cancel();
-        sqlInterfejs->Close();
-      }
-    } catch (...) {
-    }
+    CloseQuietly(*sqlInterfejs);
     return false;
   }
 }
@@ -688,13 +695,7 @@ bool TForm_Interface::SaveLookToDatabase() {
     return true;
   } catch (...) {
     Log(QStringLiteral("UI.ZI.234"), platform::CurrentExceptionMessage(), true);
-    try {
-      if (sqlInterfejs->Active()) {
-        if (sqlInterfejs->State() != platform::DataSetState::Browse) sqlInterfejs->Cancel();
-        sqlInterfejs->Close();
-      }
-    } catch (...) {
-    }
+    CloseQuietly(*sqlInterfejs);
     return false;
   }
 }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <array>
+#include <vector>
 #include <QStackedWidget>
 
 #include "common/IniStrings.h"
 #include "offerdesk/Unit_interface2.h"
 #include "offerdesk/lookapply.h"
 #include "offerdesk/lookpreview.h"
+#include "offerdesk/lookstore.h"
 #include "platform/dialogs.h"
 #include "platform/propbridge.h"
 
@@ -48,26 +51,11 @@ QByteArray IdEnums() {
 }
 
 // The look editor's built-in default rows (key, path, value, type).
-const char* kDefaults[][4] = {
-    {"TLabel7", "Font", "Tahoma;8;1;000000;1", "TFont"},
-    {"TThumbPanelFillNORM", "Size", "-", "GROUP"},
-    {"TThumbPanelFillNORM", "Width", "200", "Integer"},
-    {"TThumbPanelFillNORM", "Height", "220", "Integer"},
-    {"TAdvOfficeComboBox0", "Font", "Tahoma;10;0;000000;1", "TFont"},
-    {"THTMLabel1", "Font", "Tahoma;10;0;000000;1", "TFont"},
-    {"TAdvPanel5", "Align", "alBottom", "TAlign"},
-    {"TAdvPanel5", "BevelInner", "bvNone", "TBevelCut"},
-    {"TAdvPanel5", "BevelOuter", "bvNone", "TBevelCut"},
-    {"TAdvPanel5", "BorderColor", "808080", "TColor"},
-    {"TAdvPanel5", "BorderShadow", "false", "Boolean"},
-    {"TAdvPanel5", "BorderWidth", "0", "Integer"},
-    {"TAdvPanel5", "Color", "FFFFFF", "TColor"},
-    {"TAdvPanel5", "ColorTo", "D5D1C9", "TColor"},
-    {"TAdvPanel5", "ColorMirror", "D5D1C9", "TColor"},
-    {"TAdvPanel5", "ColorMirrorTo", "FFFFFF", "TColor"},
-    {"TAdvPanel5", "GradientDirection", "gdVertical", "TGradientDirection"},
-    {"TAdvPanel5", "Height", "37", "Integer"},
-};
+std::vector<std::array<const char*, 4>> Defaults() {
+  std::vector<std::array<const char*, 4>> rows;
+  for (const auto& r : LookDefaultRows()) rows.push_back({r.Key, r.Name, r.Value, r.Type});
+  return rows;
+}
 
 // The names a base style's overrides write, with the types a look table
 // gives them; values are chosen to differ from what a base style leaves.
@@ -187,7 +175,7 @@ TEST_F(LookPreviewTest, DefaultsAndOverridesRoundTrip) {
       values.WriteString(QString::fromLatin1(row[0]), QString::fromLatin1(row[1]), v);
       types.WriteString(QString::fromLatin1(row[0]), QString::fromLatin1(row[1]), QString::fromLatin1(row[3]));
     };
-    for (const auto& row : kDefaults) add(row, true);
+    for (const auto& row : Defaults()) add(row.data(), true);
     for (const auto& row : kOverrides) add(row, true);
     ApplyLookToPreview(form, values);
 
@@ -203,7 +191,7 @@ TEST_F(LookPreviewTest, DefaultsAndOverridesRoundTrip) {
                 Normal(QString::fromLatin1(row[2]), type))
           << row[0] << " " << row[1];
     };
-    for (const auto& row : kDefaults) check(row);
+    for (const auto& row : Defaults()) check(row.data());
     for (const auto& row : kOverrides) check(row);
     EXPECT_EQ(Boxes(), 0);
     EXPECT_EQ(Logged(), QStringList());
