@@ -1369,6 +1369,7 @@ bool TForm_EditAlbum::eventFilter(QObject* watched, QEvent* event) {
       else if (auto* g = qobject_cast<QTableView*>(w); g && Form1 && !EditingCell(g))
         Form1->DBAdvGridX_OnExit(g);
       break;
+    case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(event);
       if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) break;
@@ -1378,6 +1379,11 @@ bool TForm_EditAlbum::eventFilter(QObject* watched, QEvent* event) {
       else if (watched == DBAdvGrid3) add = aOption_Add, del = aOption_Delete;
       else if (watched == DBAdvGrid4) add = aOptionValue_Add, del = aOptionValue_Delete;
       if (!add) break;
+      if (event->type() == QEvent::ShortcutOverride) {
+        // The grid's own keys: no shortcut of another window takes them.
+        if (k->key() == Qt::Key_Insert || k->key() == Qt::Key_Delete) event->accept();
+        break;
+      }
       if (k->key() == Qt::Key_Insert) {
         if (add->isEnabled()) add->trigger();
         return true;
@@ -1427,6 +1433,10 @@ void TForm_EditAlbum::CheckBox6_OnClick() { DBAdvGrid2->setColumnHidden(1, Check
 // ---- options ------------------------------------------------------------------------------------
 
 void TForm_EditAlbum::sqlAlbumOpcje1AfterScroll() {
+  // A value still being typed belongs to the option that was current: it is
+  // posted before the list turns to the next option.
+  EndCellEdit(DBAdvGrid4);
+  sqlAlbumOpcje2->CheckBrowseMode();
   sqlAlbumOpcje2->Close();
   sqlAlbumOpcje2->ParamByName(QStringLiteral("opcja1id")).SetInteger(CurrentId(sqlAlbumOpcje1));
   sqlAlbumOpcje2->Open();
