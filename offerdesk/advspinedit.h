@@ -5,6 +5,7 @@
 // outside the range is clamped into it when the box is left.
 #include <QSpinBox>
 
+class QGridLayout;
 class QLabel;
 
 namespace offerdesk {
@@ -12,7 +13,8 @@ namespace offerdesk {
 class TAdvSpinEdit : public QSpinBox {
   Q_OBJECT
  public:
-  // The label and unit label are created as siblings (same parent).
+  // The label and unit label are created as siblings (same parent); an empty
+  // unit gives no unit label.
   TAdvSpinEdit(const QString& name, int minimum, int maximum, const QString& labelCaption, const QString& unit,
                QWidget* parent);
 
@@ -21,12 +23,13 @@ class TAdvSpinEdit : public QSpinBox {
   QLabel* Label() const { return label_; }
   QLabel* UnitLabel() const { return unit_; }
 
-  // Places the label (width `labelWidth`), the box (width `boxWidth`) and the unit in a row at (x, y).
+  // Puts label, box and unit into three cells of a grid row from `column`.
+  void AddToGrid(QGridLayout* grid, int row, int column = 0);
+  // Places label (`labelWidth` wide), box and unit in a row at (x, y) of the parent.
   void PlaceRow(int x, int y, int labelWidth, int boxWidth = 70);
 
  protected:
   void changeEvent(QEvent* e) override;
-  void setVisibleChildren(bool visible);
 
  private:
   QLabel* label_ = nullptr;

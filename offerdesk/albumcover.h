@@ -19,6 +19,7 @@
 // The spin edits with their labels are TAdvSpinEdit (offerdesk/advspinedit.h),
 // which the editor's other pages can use as well.
 #include <QImage>
+#include <QLabel>
 #include <QList>
 #include <QObject>
 #include <QRect>
@@ -35,7 +36,6 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QMenu;
 class QRadioButton;
 class QTableWidget;
@@ -53,7 +53,21 @@ namespace offerdesk {
 
 class TAdvSpinEdit;
 class TCoverMaterialsModel;
-class TCoverPhotoImage;
+class TAlbumCoverPages;
+
+// One photo of the cover preview: a stretched picture with the hand cursor;
+// a click reports it to the pages. `Tag` is its photo number.
+class TCoverPhotoImage : public QLabel {
+ public:
+  TCoverPhotoImage(TAlbumCoverPages* pages, QWidget* parent);
+  int Tag = 0;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  TAlbumCoverPages* pages_;
+};
 
 // ---- geometry of the cover preview (no widgets) -------------------------------
 
@@ -260,7 +274,11 @@ class TAlbumCoverPages : public QObject {
   void RefreshMaterials();
   void ShowColorPicker(QToolButton* button, common::TArgb colour, const QString& key);
 
+  QWidget* PagesParent() const { return qobject_cast<QWidget*>(parent()); }
+
   TAlbumCoverHost host_;
+  QLabel* drawLabel4_ = nullptr;  // the "Draw:" captions of AdvComboBox4 and AdvComboBox5
+  QLabel* drawLabel5_ = nullptr;
   QList<QWidget*> pages_;
   std::optional<QString> coverKindAsRead_;
   std::optional<QString> insideAsRead_;
