@@ -795,6 +795,8 @@ bool TAlbumCoverPages::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::Enter && type != QEvent::Leave) return QObject::eventFilter(watched, event);
   auto* w = qobject_cast<QWidget*>(watched);
+  // Hiding or tearing down the editor is no hovering.
+  if (!w || !w->isVisible()) return QObject::eventFilter(watched, event);
   const bool enter = type == QEvent::Enter;
   if (w == AdvComboBox4 || w == AdvComboBox5) {
     // The drawing lists show the picture of the chosen way of drawing.

@@ -199,6 +199,15 @@ TEST_F(CoverPagesTest, InsideColourButtonAndHelpPictures) {
   pages->Okladka_OnMouseEnter(pages->AdvSpinEdit9);
   EXPECT_EQ(log.help.join(",").toStdString(), "CoverOPouch2.png,CoverOPouch1.png,CoverOPouch1Right.png,,CoverSpineWidth.png,");
   EXPECT_EQ(pages->CheckBox5->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  // The drawing lists show the picture of their chosen item.
+  log.help.clear();
+  pages->AdvComboBox5->setCurrentIndex(6);
+  stack->setCurrentWidget(pages->tsOMargins);
+  window->show();
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+  QApplication::sendEvent(pages->AdvComboBox5, &enter);
+  QApplication::sendEvent(pages->AdvComboBox5, &leave);
+  EXPECT_EQ(log.help.join(",").toStdString(), "DrawArea06.png,");
 }
 
 TEST_F(CoverPagesTest, ByPageSizeTakesTheRowSize) {
