@@ -23,6 +23,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
@@ -37,6 +38,7 @@
 #include "offerdesk/Unit1.h"
 #include "offerdesk/Unit_edithtmltext.h"
 #include "offerdesk/Unit_materialsedit.h"
+#include "offerdesk/albumcover.h"
 #include "offerdesk/editsave.h"
 #include "offerdesk/icons.h"
 #include "platform/captionpanel.h"
@@ -313,12 +315,20 @@ TForm_EditAlbum::TForm_EditAlbum(QWidget* parent) : platform::TForm(QStringLiter
   BuildIconPage();
   BuildSpreadPages();
   // The cover's six pages (nodes 4..9).
-  const char* coverPages[6] = {"tsOkladka", "tsOMargins", "tsWewStron", "tsMaterial", "tsZdjecie", "tsOPouch"};
-  for (const char* name : coverPages) {
-    QWidget* page = NewPage(QString::fromLatin1(name));
-    CoverPages << page;
-    AdvPageControl1->addWidget(page);
-  }
+  TAlbumCoverHost host;
+  host.Owner = this;
+  host.Transaction = [] { return Form1 ? Form1->IBTransaction1 : nullptr; };
+  host.SetChanged = [this] { ZmianyNaTRUE(); };
+  host.UpdateTreeNodes = [this] { UpdateTreeNodes(); };
+  host.ShowScenarioMask = [this] { ShowScenarioMask(); };
+  host.ShowHelpPicture = [this](const QString& name) { ShowHelpPicture(name); };
+  host.MouseEnter = [this](QWidget* w) { CBRB_OnMouseEnter(w); };
+  host.MouseLeave = [this](QWidget* w) { CBRB_OnMouseLeave(w); };
+  host.AlbumPageSize = [this] {
+    return QSize(platform::StrToIntDef(DBAdvEdit2->text(), 0), platform::StrToIntDef(DBAdvEdit3->text(), 0));
+  };
+  Cover = new TAlbumCoverPages(host, this);
+  for (QWidget* page : Cover->Pages()) AdvPageControl1->addWidget(page);
   BuildPricePage();
   BuildOptionsPage();
   BuildOtherPage();
@@ -327,8 +337,9 @@ TForm_EditAlbum::TForm_EditAlbum(QWidget* parent) : platform::TForm(QStringLiter
   connect(aCancel, &QAction::triggered, this, [this] { aCancelExecute(); });
 
   // The grids look inactive until they get the focus.
-  for (QTableView* g : {static_cast<QTableView*>(DBAdvGrid2), static_cast<QTableView*>(DBAdvGrid3),
-                        static_cast<QTableView*>(DBAdvGrid4)}) {
+  for (QTableView* g : {static_cast<QTableView*>(Cover->DBAdvGrid1), static_cast<QTableView*>(DBAdvGrid2),
+                        static_cast<QTableView*>(DBAdvGrid3), static_cast<QTableView*>(DBAdvGrid4),
+                        static_cast<QTableView*>(Cover->SG1)}) {
     g->installEventFilter(this);
     if (Form1) Form1->DBAdvGridX_OnExit(g);
   }
@@ -885,6 +896,7 @@ void TForm_EditAlbum::FormShow() {
   DBAdvEdit3->setText(CellText(ds, QStringLiteral("WYS")));
   DBAdvEdit4->setText(CellText(ds, QStringLiteral("DPI")));
   LoadParams();
+  Cover->Load(loaded_);
   loading_ = false;
   DBMemo1Change();
 
@@ -896,12 +908,15 @@ void TForm_EditAlbum::FormShow() {
 
   CheckBox123_OnClick(nullptr);
   AdvSpinEdit2021_OnChange();
+  Cover->AfterLoad();
   UpdateTreeNodes();
   ShowScenarioMask();
 
   ArrangementCaptions.clear();
   if (Form_MaterialsEdit)
     for (QRadioButton* r : Form_MaterialsEdit->RadioItems()) ArrangementCaptions << r->text();
+  Cover->SetArrangementCaptions(ArrangementCaptions);
+  Cover->Open();
 
   OpenGrids();
 
@@ -938,7 +953,8 @@ void TForm_EditAlbum::LoadParams() {
 }
 
 TAlbumParams TForm_EditAlbum::ParamsFromControls() const {
-  TAlbumParams p = loaded_;  // the cover's values as read
+  TAlbumParams p = loaded_;
+  Cover->Store(p);
   p.Podwojna = CheckBox1->isChecked();
   p.Zszywka = CheckBox2->isChecked();
   p.ZszywkaSzer = AdvSpinEdit1->value();
@@ -1111,6 +1127,7 @@ bool TForm_EditAlbum::AskSaveChanges() {
 void TForm_EditAlbum::FormCloseQuery(bool& canClose) { canClose = AskSaveChanges(); }
 
 void TForm_EditAlbum::FormClose() {
+  Cover->Close();
   try {
     for (platform::DataSet* d : {sqlAlbumOpcje2, sqlAlbumOpcje1, sqlCennik}) d->Close();
   } catch (...) {
@@ -1229,6 +1246,8 @@ void TForm_EditAlbum::ColorSelected(common::TArgb colour, const QString& key) {
   } else if (key == u"DomyslneTloStrony") {
     PageBgColor = colour;
     ShowSwatch();
+  } else if (key == u"WewnStronaOkladki" || key == u"OPouchKolor") {
+    Cover->ColorSelected(colour, key);
   }
   Changed = true;
 }
@@ -1333,21 +1352,27 @@ void TForm_EditAlbum::HoverEnter(QWidget* w) {
   else if (w == AdvComboBox2 || w == AdvComboBox3)
     ShowHelpPicture(platform::Format("DrawArea%02d.png", static_cast<QComboBox*>(w)->currentIndex()));
   else ShowSpreadHelp(w);
-  // Check boxes and radio buttons turn blue under the pointer.
-  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, Qt::blue);
-    w->setPalette(p);
-  }
+  CBRB_OnMouseEnter(w);
 }
 
 void TForm_EditAlbum::HoverLeave(QWidget* w) {
   if (w != CheckBox6) ShowHelpPicture(QString());
-  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, Qt::black);
-    w->setPalette(p);
-  }
+  CBRB_OnMouseLeave(w);
+}
+
+// Check boxes and radio buttons turn blue under the pointer.
+void TForm_EditAlbum::CBRB_OnMouseEnter(QWidget* w) {
+  if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w)) return;
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, Qt::blue);
+  w->setPalette(p);
+}
+
+void TForm_EditAlbum::CBRB_OnMouseLeave(QWidget* w) {
+  if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w)) return;
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, Qt::black);
+  w->setPalette(p);
 }
 
 bool TForm_EditAlbum::eventFilter(QObject* watched, QEvent* event) {

@@ -38,6 +38,7 @@ class TDBGrid;
 
 namespace offerdesk {
 
+class TAlbumCoverPages;
 class TLimitedTextEdit;
 
 // Longest texts the album row's columns hold.
@@ -132,8 +133,7 @@ class TForm_EditAlbum : public platform::TForm {
   QSpinBox *AdvSpinEdit18 = nullptr, *AdvSpinEdit19 = nullptr;
 
   // ---- the cover pages (tree nodes 4..9) -----------------------------------------------------
-  // Stand-ins until the cover pages are hosted here.
-  QList<QWidget*> CoverPages;
+  TAlbumCoverPages* Cover = nullptr;
 
   // ---- handlers --------------------------------------------------------------------------------
   void aOkExecute();
@@ -157,6 +157,8 @@ class TForm_EditAlbum : public platform::TForm {
   void ShowHelpPicture(const QString& name);
   void ShowScenarioMask();
   void SetGroupEnabled(QWidget* control, bool enabled);
+  void CBRB_OnMouseEnter(QWidget* sender);
+  void CBRB_OnMouseLeave(QWidget* sender);
 
   // Price list and options.
   void aPricelist_AddExecute();
