@@ -38,6 +38,7 @@
 #include "offerdesk/Unit1.h"
 #include "offerdesk/Unit_edithtmltext.h"
 #include "offerdesk/Unit_materialsedit.h"
+#include "offerdesk/advspinedit.h"
 #include "offerdesk/albumcover.h"
 #include "offerdesk/editsave.h"
 #include "offerdesk/icons.h"
@@ -89,13 +90,9 @@ QWidget* NewPage(const QString& name) {
   return w;
 }
 
-QSpinBox* NewSpin(const QString& name, int lo, int hi, QWidget* parent) {
-  auto* s = new QSpinBox(parent);
-  s->setObjectName(name);
-  s->setRange(lo, hi);
-  // A typed value outside the range is put back into it when the box is left.
-  s->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-  s->setKeyboardTracking(true);
+TAdvSpinEdit* NewSpin(const QString& name, int lo, int hi, const QString& caption, const QString& unit,
+                      QWidget* parent) {
+  auto* s = new TAdvSpinEdit(name, lo, hi, caption, unit, parent);
   s->setMinimumWidth(70);
   return s;
 }
@@ -447,6 +444,15 @@ void TForm_EditAlbum::BuildFrame() {
   TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeView1->setItemDelegate(new TTreeDelegate(TreeView1));
   TreeView1->setIndentation(14);
+  {
+    // The branch area beside the chosen node in the node's own colour.
+    QPalette tp = TreeView1->palette();
+    for (QPalette::ColorGroup cg : {QPalette::Active, QPalette::Inactive}) {
+      tp.setColor(cg, QPalette::Highlight, QColor(0xA6, 0xCA, 0xF0));
+      tp.setColor(cg, QPalette::HighlightedText, Qt::black);
+    }
+    TreeView1->setPalette(tp);
+  }
   TreeView1->setRootIsDecorated(true);
   auto node = [this](QTreeWidgetItem* parent, const QString& text) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView1);
@@ -655,7 +661,8 @@ void TForm_EditAlbum::BuildSpreadPages() {
   CheckBox2 = check("CheckBox2", "Staple", tsRozklad);
   CheckBox3 = check("CheckBox3", "Show indentation", tsRozklad);
   CheckBox3->setToolTip(QStringLiteral("Pokazuj wciecie na obszarze roboczym"));
-  AdvSpinEdit1 = NewSpin(QStringLiteral("AdvSpinEdit1"), 0, 100, tsRozklad);
+  AdvSpinEdit1 = NewSpin(QStringLiteral("AdvSpinEdit1"), 0, 100, QStringLiteral("Width:"), QStringLiteral("mm"),
+                         tsRozklad);
   AdvSpinEdit1->installEventFilter(this);
   AdvComboBox1 = NewCombo(QStringLiteral("AdvComboBox1"),
                           {QStringLiteral("Without the calendar"), QStringLiteral("Monthly calendar"),
@@ -670,10 +677,9 @@ void TForm_EditAlbum::BuildSpreadPages() {
   g->addWidget(CheckBox2, 1, 0, 1, 3);
   auto* staple = new QHBoxLayout;
   staple->setContentsMargins(20, 0, 0, 0);
-  auto* stapleLabel = NewLabel(QStringLiteral("Label7"), QStringLiteral("Width:"), tsRozklad);
-  staple->addWidget(stapleLabel);
+  staple->addWidget(AdvSpinEdit1->Label());
   staple->addWidget(AdvSpinEdit1);
-  staple->addWidget(new QLabel(QStringLiteral("mm"), tsRozklad));
+  staple->addWidget(AdvSpinEdit1->UnitLabel());
   staple->addStretch(1);
   g->addLayout(staple, 2, 0, 1, 3);
   g->addWidget(CheckBox3, 3, 0, 1, 3);
@@ -690,18 +696,20 @@ void TForm_EditAlbum::BuildSpreadPages() {
   GroupBox6 = new QGroupBox(QStringLiteral("The safety margin"), tsRMargins);
   GroupBox6->setObjectName(QStringLiteral("GroupBox6"));
   auto* g6 = new QGridLayout(GroupBox6);
-  AdvSpinEdit14 = NewSpin(QStringLiteral("AdvSpinEdit14"), 0, 100, GroupBox6);
-  AdvSpinEdit15 = NewSpin(QStringLiteral("AdvSpinEdit15"), 0, 100, GroupBox6);
-  AddRow(g6, 0, NewLabel(QStringLiteral("Label9"), QStringLiteral("External:"), GroupBox6), AdvSpinEdit14,
-         QStringLiteral("mm"));
-  AddRow(g6, 1, NewLabel(QStringLiteral("Label10"), QStringLiteral("Internal:"), GroupBox6), AdvSpinEdit15,
-         QStringLiteral("mm"));
+  AdvSpinEdit14 = NewSpin(QStringLiteral("AdvSpinEdit14"), 0, 100, QStringLiteral("External:"), QStringLiteral("mm"),
+                          GroupBox6);
+  AdvSpinEdit15 = NewSpin(QStringLiteral("AdvSpinEdit15"), 0, 100, QStringLiteral("Internal:"), QStringLiteral("mm"),
+                          GroupBox6);
+  AdvSpinEdit14->AddToGrid(g6, 0);
+  AdvSpinEdit15->AddToGrid(g6, 1);
   g6->setColumnStretch(3, 1);
   GroupBox7 = new QGroupBox(QStringLiteral("Outer area"), tsRMargins);
   GroupBox7->setObjectName(QStringLiteral("GroupBox7"));
   auto* g7 = new QGridLayout(GroupBox7);
-  AdvSpinEdit20 = NewSpin(QStringLiteral("AdvSpinEdit20"), 0, 100, GroupBox7);
-  AdvSpinEdit21 = NewSpin(QStringLiteral("AdvSpinEdit21"), 0, 100, GroupBox7);
+  AdvSpinEdit20 = NewSpin(QStringLiteral("AdvSpinEdit20"), 0, 100, QStringLiteral("Bleed:"), QStringLiteral("mm"),
+                          GroupBox7);
+  AdvSpinEdit21 = NewSpin(QStringLiteral("AdvSpinEdit21"), 0, 100, QStringLiteral("Punch:"), QStringLiteral("mm"),
+                          GroupBox7);
   const QStringList bleedDraw{QStringLiteral("Not draw"), QStringLiteral("Tags"), QStringLiteral("Lines"),
                               QStringLiteral("Tags, lines")};
   AdvComboBox2 = NewCombo(QStringLiteral("AdvComboBox2"), bleedDraw, GroupBox7);
@@ -710,14 +718,10 @@ void TForm_EditAlbum::BuildSpreadPages() {
                                                   QStringLiteral("Lines, slants"),
                                                   QStringLiteral("Tags, lines, slants")},
                           GroupBox7);
-  g7->addWidget(NewLabel(QStringLiteral("Label11"), QStringLiteral("Bleed:"), GroupBox7), 0, 0);
-  g7->addWidget(AdvSpinEdit20, 0, 1);
-  g7->addWidget(new QLabel(QStringLiteral("mm"), GroupBox7), 0, 2);
+  AdvSpinEdit20->AddToGrid(g7, 0);
   g7->addWidget(NewLabel(QStringLiteral("Label12"), QStringLiteral("Draw:"), GroupBox7), 0, 3);
   g7->addWidget(AdvComboBox2, 0, 4);
-  g7->addWidget(NewLabel(QStringLiteral("Label13"), QStringLiteral("Punch:"), GroupBox7), 1, 0);
-  g7->addWidget(AdvSpinEdit21, 1, 1);
-  g7->addWidget(new QLabel(QStringLiteral("mm"), GroupBox7), 1, 2);
+  AdvSpinEdit21->AddToGrid(g7, 1);
   g7->addWidget(NewLabel(QStringLiteral("Label14"), QStringLiteral("Draw:"), GroupBox7), 1, 3);
   g7->addWidget(AdvComboBox3, 1, 4);
   g7->setColumnStretch(5, 1);
@@ -736,9 +740,9 @@ void TForm_EditAlbum::BuildSpreadPages() {
   connect(CheckBox3, &QCheckBox::clicked, this, [this] { CheckBox123_OnClick(CheckBox3); });
   connect(AdvComboBox1, &QComboBox::currentIndexChanged, this, [this] { AdvComboBox1Change(); });
   connect(AdvGlowButton2, &QToolButton::clicked, this, [this] { AdvGlowButton2Click(); });
-  for (QSpinBox* s : {AdvSpinEdit1, AdvSpinEdit14, AdvSpinEdit15})
+  for (TAdvSpinEdit* s : {AdvSpinEdit1, AdvSpinEdit14, AdvSpinEdit15})
     connect(s, &QSpinBox::valueChanged, this, [this] { ZmianyNaTRUE(); });
-  for (QSpinBox* s : {AdvSpinEdit20, AdvSpinEdit21})
+  for (TAdvSpinEdit* s : {AdvSpinEdit20, AdvSpinEdit21})
     connect(s, &QSpinBox::valueChanged, this, [this] { AdvSpinEdit2021_OnChange(); });
   for (QComboBox* c : {AdvComboBox2, AdvComboBox3})
     connect(c, &QComboBox::currentIndexChanged, this, [this] { ZmianyNaTRUE(); });
@@ -866,15 +870,17 @@ void TForm_EditAlbum::BuildOtherPage() {
   GroupBox2 = new QGroupBox(QStringLiteral("Default values"), tsInne);
   GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
   auto* g = new QGridLayout(GroupBox2);
-  AdvSpinEdit18 = NewSpin(QStringLiteral("AdvSpinEdit18"), 10, 100, GroupBox2);
-  AdvSpinEdit19 = NewSpin(QStringLiteral("AdvSpinEdit19"), 10, 100, GroupBox2);
-  AddRow(g, 0, NewLabel(QStringLiteral("Label20"), QStringLiteral("Grid, density X:"), GroupBox2), AdvSpinEdit18);
-  AddRow(g, 1, NewLabel(QStringLiteral("Label21"), QStringLiteral("Grid, density Y:"), GroupBox2), AdvSpinEdit19);
+  AdvSpinEdit18 = NewSpin(QStringLiteral("AdvSpinEdit18"), 10, 100, QStringLiteral("Grid, density X:"), QString(),
+                          GroupBox2);
+  AdvSpinEdit19 = NewSpin(QStringLiteral("AdvSpinEdit19"), 10, 100, QStringLiteral("Grid, density Y:"), QString(),
+                          GroupBox2);
+  AdvSpinEdit18->AddToGrid(g, 0);
+  AdvSpinEdit19->AddToGrid(g, 1);
   g->setColumnStretch(2, 1);
   v->addWidget(GroupBox2);
   v->addStretch(1);
   AdvPageControl1->addWidget(tsInne);
-  for (QSpinBox* s : {AdvSpinEdit18, AdvSpinEdit19})
+  for (TAdvSpinEdit* s : {AdvSpinEdit18, AdvSpinEdit19})
     connect(s, &QSpinBox::valueChanged, this, [this] { ZmianyNaTRUE(); });
 }
 

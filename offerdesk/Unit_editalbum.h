@@ -16,7 +16,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QSplitter;
 class QStackedWidget;
 class QTableView;
@@ -38,6 +37,7 @@ class TDBGrid;
 
 namespace offerdesk {
 
+class TAdvSpinEdit;
 class TAlbumCoverPages;
 class TLimitedTextEdit;
 
@@ -99,12 +99,12 @@ class TForm_EditAlbum : public platform::TForm {
   // ---- "Spread" and its "Margins" ------------------------------------------------------------
   QWidget* tsRozklad = nullptr;
   QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr, *CheckBox3 = nullptr;
-  QSpinBox* AdvSpinEdit1 = nullptr;
+  TAdvSpinEdit* AdvSpinEdit1 = nullptr;
   QComboBox* AdvComboBox1 = nullptr;
   QToolButton* AdvGlowButton2 = nullptr;
   QWidget* tsRMargins = nullptr;
   QGroupBox *GroupBox6 = nullptr, *GroupBox7 = nullptr;
-  QSpinBox *AdvSpinEdit14 = nullptr, *AdvSpinEdit15 = nullptr, *AdvSpinEdit20 = nullptr, *AdvSpinEdit21 = nullptr;
+  TAdvSpinEdit *AdvSpinEdit14 = nullptr, *AdvSpinEdit15 = nullptr, *AdvSpinEdit20 = nullptr, *AdvSpinEdit21 = nullptr;
   QComboBox *AdvComboBox2 = nullptr, *AdvComboBox3 = nullptr;
 
   // ---- "Pricelist" ---------------------------------------------------------------------------
@@ -130,7 +130,7 @@ class TForm_EditAlbum : public platform::TForm {
   // ---- "Other" -------------------------------------------------------------------------------
   QWidget* tsInne = nullptr;
   QGroupBox* GroupBox2 = nullptr;
-  QSpinBox *AdvSpinEdit18 = nullptr, *AdvSpinEdit19 = nullptr;
+  TAdvSpinEdit *AdvSpinEdit18 = nullptr, *AdvSpinEdit19 = nullptr;
 
   // ---- the cover pages (tree nodes 4..9) -----------------------------------------------------
   TAlbumCoverPages* Cover = nullptr;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QToolButton>
@@ -14,8 +16,11 @@
 
 #include "catalogue_fixture.h"
 #include "common/minihtml.h"
+#include "common/pictures.h"
 #include "offerdesk/Unit_editalbum.h"
 #include "offerdesk/Unit_edithtmltext.h"
+#include "offerdesk/advspinedit.h"
+#include "offerdesk/albumcover.h"
 #include "platform/captionpanel.h"
 #include "platform/dbgrid.h"
 #include "platform/fbmodel.h"
@@ -382,6 +387,61 @@ TEST_F(AlbumEditor, TreeNodesCaptionsAndDisabledPages) {
     EXPECT_FALSE(f->Changed);
     f->aCancel->trigger();
   });
+}
+
+TEST_F(AlbumEditor, CoverPagesFollowTheCoverChoiceInTreeAndMask) {
+  OpenAlbum(QString());
+  QStringList masks;
+  Edit([&] {
+    auto* f = Form_EditAlbum;
+    auto enabledNodes = [f] {
+      QString s;
+      for (int n = 4; n <= 9; ++n) s += f->Node(n)->isDisabled() ? '-' : 'x';
+      return s;
+    };
+    EXPECT_EQ(enabledNodes(), "x-----") << "no cover";
+    f->TreeView1->setCurrentItem(f->Node(4));
+    EXPECT_EQ(f->AdvPanel2->Caption(), "Cover");
+    f->Cover->CheckBox4->click();
+    EXPECT_EQ(enabledNodes(), "xxx---") << "photographic cover";
+    masks << f->Label19->text();
+    f->Cover->RadioButton3->click();
+    EXPECT_EQ(enabledNodes(), "x-xxx-") << "material with a photo";
+    masks << f->Label19->text();
+    f->TreeView1->setCurrentItem(f->Node(6));
+    EXPECT_EQ(f->AdvPanel2->Caption(), "Cover >> Inside cover");
+    EXPECT_TRUE(f->Changed);
+    f->aOk->trigger();
+  });
+  EXPECT_EQ(masks, (QStringList{"*.FEDN58.scenar", "*.MEDN58.scenar"}));
+  const QString saved = Rows("select PARAMS from ALBUMY").value(0);
+  EXPECT_TRUE(saved.contains("[Okladka]\r\nSzerokosc=210\r\nWysokosc=297\r\n")) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("Rodzaj=SKORA+FOTKA\r\n"));
+}
+
+TEST_F(AlbumEditor, IconFilesThatAreNoPictureKeepTheIcon) {
+  const QString notPicture = programDir.path() + "/notes.png";
+  WriteAll(notPicture, "just text");
+  const QString picture = programDir.path() + "/icon.png";
+  QImage red(16, 8, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(picture));
+  OpenAlbum(QString());
+  dialogs->openAnswers << QStringList{picture} << QStringList{notPicture};
+  Edit([&] {
+    auto* f = Form_EditAlbum;
+    EXPECT_TRUE(f->IconImage.isNull()) << "the album has no icon";
+    f->AdvGlowButton1->click();
+    EXPECT_EQ(f->IconImage.size(), QSize(16, 8));
+    f->AdvGlowButton1->click();  // not a picture: refused, the icon stays
+    EXPECT_EQ(f->IconImage.size(), QSize(16, 8));
+    f->aOk->trigger();
+  });
+  ASSERT_EQ(dialogs->Count("message"), 1);
+  EXPECT_TRUE(dialogs->Of("message")[0].text.contains("notes.png"));
+  const QStringList stored = Rows("select octet_length(IKONA) from ALBUMY");
+  EXPECT_GT(stored.value(0).toInt(), 0);
+  EXPECT_EQ(common::BlobToBitmap(Form1->sqlAlbumy->FieldByName("IKONA").AsBytes()).size(), QSize(16, 8));
 }
 
 // ---- cloning --------------------------------------------------------------------------------
