@@ -247,6 +247,7 @@ void TForm1::BuildActions() {
   connect(aCategExport, &QAction::triggered, this, [this] { aCategExportExecute(); });
   connect(aCategImport, &QAction::triggered, this, [this] { aCategImportExecute(); });
   connect(aAlbumAdd, &QAction::triggered, this, [this] { aAlbumAddExecute(); });
+  connect(aAlbumClone, &QAction::triggered, this, [this] { aAlbumCloneExecute(); });
   connect(aAlbumDelete, &QAction::triggered, this, [this] { aAlbumDeleteExecute(); });
   connect(aAlbumEdit, &QAction::triggered, this, [this] { aAlbumEditExecute(); });
   connect(aAlbumUp, &QAction::triggered, this, [this] { aAlbumUpExecute(); });
@@ -981,6 +982,131 @@ void TForm1::aAlbumEditExecute() {
     ShowAlbumIcon();
     ShowAlbumDescription();
   }
+  UpdateActions();
+}
+
+QString CloneName(const QString& name, const QString& word) {
+  constexpr int kNameLength = 64;  // ALBUMY.NAZWA
+  const QString suffix = QStringLiteral(" (") + word + u')';
+  if (name.size() + suffix.size() <= kNameLength) return name + suffix;
+  if (suffix.size() >= kNameLength) return (name + suffix).left(kNameLength);
+  QString base = name.left(kNameLength - suffix.size());
+  // Never half of a character made of two code units.
+  if (!base.isEmpty() && base.back().isHighSurrogate()) base.chop(1);
+  return base + suffix;
+}
+
+void TForm1::CloneAlbumRow() {
+  platform::DataSet& ds = *sqlAlbumy;
+  auto value = [&](const char* field) {
+    platform::Field* f = ds.FindField(QString::fromLatin1(field));
+    return f && ds.CurrentRow() >= 0 ? f->Value() : QVariant();
+  };
+  const QString name = CurrentText(sqlAlbumy, QStringLiteral("NAZWA"));
+  const QVariant opis = value("OPIS"), szer = value("SZER"), wys = value("WYS"), dpi = value("DPI"),
+                 params = value("PARAMS");
+  const QByteArray icon = CurrentBytes(sqlAlbumy, QStringLiteral("IKONA"));
+  ds.Insert();
+  ds.FieldByName(QStringLiteral("KATEGORIAID")).SetInteger(CurrentInt(sqlKategorie, QStringLiteral("ID")));
+  ds.FieldByName(QStringLiteral("KOLEJ")).SetInteger(ds.RecordCount() + 1);
+  ds.FieldByName(QStringLiteral("NAZWA")).SetString(CloneName(name, Text(1020)));
+  ds.FieldByName(QStringLiteral("OPIS")).SetValue(opis);
+  ds.FieldByName(QStringLiteral("SZER")).SetValue(szer);
+  ds.FieldByName(QStringLiteral("WYS")).SetValue(wys);
+  ds.FieldByName(QStringLiteral("DPI")).SetValue(dpi);
+  ds.FieldByName(QStringLiteral("PARAMS")).SetValue(params);
+  ds.FieldByName(QStringLiteral("IKONA")).SetBytes(icon);
+  ShowAlbumIcon();
+  ShowAlbumDescription();
+}
+
+void TForm1::ClonePriceList(int sourceId, int newId) {
+  // Copied inside the database: the prices keep their four decimals exactly.
+  platform::Query q(IBTransaction1);
+  q.SetSQL(QStringList{QStringLiteral("insert into CENNIK (ALBUMID, ILSTRON, CENA)"),
+                       QStringLiteral("select cast(:AID2 as integer), ILSTRON, CENA from CENNIK where ALBUMID = :AID1 "
+                                      "order by ILSTRON, ID")});
+  q.ParamByName(QStringLiteral("AID1")).SetInteger(sourceId);
+  q.ParamByName(QStringLiteral("AID2")).SetInteger(newId);
+  q.ExecSQL();
+}
+
+void TForm1::CloneAlbumOptions(int sourceId, int newId) {
+  // Ordered by option, then value: the values of one option arrive together,
+  // so each option is copied once with all of its values.
+  platform::Query rows(IBTransaction1);
+  rows.SetSQL(QStringList{QStringLiteral("select"),
+                          QStringLiteral("  O1.ID as OPTION_ID, O1.NAZWA as NAZWA, O1.TYPCENY as TYPCENY,"),
+                          QStringLiteral("  O2.ID as VALUE_ID"), QStringLiteral("from"),
+                          QStringLiteral("  ALBUMOPCJE1 O1,"), QStringLiteral("  ALBUMOPCJE2 O2"),
+                          QStringLiteral("where"), QStringLiteral("  O1.ALBUMID = :AID1"), QStringLiteral("  and"),
+                          QStringLiteral("  O2.ALBUMOPCJA1ID = O1.ID"), QStringLiteral("order by O1.ID, O2.ID")});
+  rows.ParamByName(QStringLiteral("AID1")).SetInteger(sourceId);
+  rows.Open();
+  platform::Query option(IBTransaction1);
+  option.SetSQL(QStringLiteral("insert into ALBUMOPCJE1 (ID, ALBUMID, NAZWA, TYPCENY) "
+                               "values (:ID, :ALBUMID, :NAZWA, :TYPCENY)"));
+  // The price is copied inside the database, exactly.
+  platform::Query value(IBTransaction1);
+  value.SetSQL(QStringLiteral("insert into ALBUMOPCJE2 (ID, ALBUMOPCJA1ID, TEKST, CENA) "
+                              "select cast(:ID as integer), cast(:OPTIONID as integer), TEKST, CENA "
+                              "from ALBUMOPCJE2 where ID = :VALUEID"));
+  int last = 0;
+  qint64 optionId = 0;
+  for (; !rows.Eof(); rows.Next()) {
+    const int sourceOption = rows.FieldByName(QStringLiteral("OPTION_ID")).AsInteger();
+    if (sourceOption != last) {
+      optionId = IBTransaction1->GenId(QStringLiteral("GEN_ALBUMOPCJE1_ID"));
+      option.ParamByName(QStringLiteral("ID")).SetLargeInt(optionId);
+      option.ParamByName(QStringLiteral("ALBUMID")).SetInteger(newId);
+      option.ParamByName(QStringLiteral("NAZWA")).SetValue(rows.FieldByName(QStringLiteral("NAZWA")).Value());
+      option.ParamByName(QStringLiteral("TYPCENY")).SetValue(rows.FieldByName(QStringLiteral("TYPCENY")).Value());
+      option.ExecSQL();
+      last = sourceOption;
+    }
+    value.ParamByName(QStringLiteral("ID")).SetLargeInt(IBTransaction1->GenId(QStringLiteral("GEN_ALBUMOPCJE2_ID")));
+    value.ParamByName(QStringLiteral("OPTIONID")).SetLargeInt(optionId);
+    value.ParamByName(QStringLiteral("VALUEID")).SetInteger(rows.FieldByName(QStringLiteral("VALUE_ID")).AsInteger());
+    value.ExecSQL();
+  }
+  rows.Close();
+}
+
+void TForm1::aAlbumCloneExecute() {
+  const int source = CurrentInt(sqlAlbumy, QStringLiteral("ID"));
+  if (source == 0) return;
+  try {
+    CloneAlbumRow();
+    const int copy = CurrentInt(sqlAlbumy, QStringLiteral("ID"));
+    ClonePriceList(source, copy);
+    CloneAlbumOptions(source, copy);
+  } catch (...) {
+    // Nothing of a half-made copy stays: the new row goes and what was written is undone.
+    const QString message = platform::CurrentExceptionMessage();
+    try {
+      sqlAlbumy->Cancel();
+    } catch (...) {
+    }
+    RollbackWork();
+    LogError(QStringLiteral("U1.aACE.0"), message);
+    QString text = Text(1021);
+    if (text.isEmpty()) text = QStringLiteral("The album template could not be cloned.");
+    platform::Dialogs().MessageBox(this, text + u'\n' + message, Title(), platform::MsgType::Error, platform::mbOK,
+                                   platform::mbOK);
+    ShowAlbumIcon();
+    ShowAlbumDescription();
+    UpdateActions();
+    return;
+  }
+  // The copy is still unposted: the editor treats it as a new album; its OK
+  // commits the row, its prices and its options together.
+  Form_EditAlbum->ShowModal();
+  try {
+    common::ReopenAndLocate(*sqlAlbumy, 0);
+  } catch (...) {
+    LogError(QStringLiteral("U1.aACE.1"), platform::CurrentExceptionMessage());
+  }
+  sqlAlbumyAfterScroll();
   UpdateActions();
 }
 

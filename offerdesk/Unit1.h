@@ -40,6 +40,11 @@ class TExeInfo : public QObject {
 
 class TApplicationEvents;
 
+// The name of an album's copy: the name, a blank and the word in parentheses;
+// a base name too long for the 64 characters of the column is shortened, the
+// suffix stays whole.
+QString CloneName(const QString& name, const QString& word);
+
 class TForm1 : public platform::TForm {
   Q_OBJECT
  public:
@@ -161,6 +166,7 @@ class TForm1 : public platform::TForm {
   void aCategExportExecute() {}
   void aCategImportExecute() {}
   void aAlbumAddExecute();
+  void aAlbumCloneExecute();
   void aAlbumDeleteExecute();
   void aAlbumEditExecute();
   void aAlbumUpExecute();
@@ -179,6 +185,12 @@ class TForm1 : public platform::TForm {
   void ShowAlbumIcon();
   void OpenAlbumsOfCategory();
   void ShowAlbumDescription();
+  // Cloning: a new album row from the current one (left unposted, in the
+  // album list's insert state), then its price list and options copied in
+  // the program's transaction. Errors reach the caller.
+  void CloneAlbumRow();
+  void ClonePriceList(int sourceId, int newId);
+  void CloneAlbumOptions(int sourceId, int newId);
 
   // Focus looks: the panel and the grid holding the focus are drawn active.
   void AdvPanel12_OnEnter(platform::TCaptionPanel* panel);

@@ -1,0 +1,68 @@
+#include "offerdesk/advspinedit.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+
+#include "platform/propbridge.h"
+
+namespace offerdesk {
+
+namespace {
+
+void RegisterLabelCaption() {
+  static const bool registered = [] {
+    platform::PropertyEntry e;
+    e.accepts = [](const QObject* o) { return qobject_cast<const TAdvSpinEdit*>(o) != nullptr; };
+    e.name = QStringLiteral("LabelCaption");
+    e.kind = platform::PropKind::String;
+    e.get = [](const QObject* o) { return qobject_cast<const TAdvSpinEdit*>(o)->LabelCaption(); };
+    e.set = [](QObject* o, const QString& t) { qobject_cast<TAdvSpinEdit*>(o)->SetLabelCaption(t); };
+    platform::AddPropertyEntry(std::move(e));
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+TAdvSpinEdit::TAdvSpinEdit(const QString& name, int minimum, int maximum, const QString& labelCaption,
+                           const QString& unit, QWidget* parent)
+    : QSpinBox(parent) {
+  RegisterLabelCaption();
+  setObjectName(name);
+  setRange(minimum, maximum);
+  setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  setAlignment(Qt::AlignRight);
+  label_ = new QLabel(labelCaption, parent);
+  label_->setBuddy(this);
+  if (!unit.isEmpty()) unit_ = new QLabel(unit, parent);
+}
+
+QString TAdvSpinEdit::LabelCaption() const { return label_->text(); }
+
+void TAdvSpinEdit::SetLabelCaption(const QString& caption) { label_->setText(caption); }
+
+void TAdvSpinEdit::AddToGrid(QGridLayout* grid, int row, int column) {
+  grid->addWidget(label_, row, column);
+  grid->addWidget(this, row, column + 1);
+  if (unit_) grid->addWidget(unit_, row, column + 2);
+}
+
+void TAdvSpinEdit::PlaceRow(int x, int y, int labelWidth, int boxWidth) {
+  const int h = sizeHint().height();
+  label_->setGeometry(x, y, labelWidth, h);
+  setGeometry(x + labelWidth, y, boxWidth, h);
+  if (unit_) unit_->setGeometry(x + labelWidth + boxWidth + 4, y, 30, h);
+}
+
+void TAdvSpinEdit::changeEvent(QEvent* e) {
+  // The labels grey with the box, as one control.
+  if (e->type() == QEvent::EnabledChange) {
+    label_->setEnabled(isEnabled());
+    if (unit_) unit_->setEnabled(isEnabled());
+  }
+  QSpinBox::changeEvent(e);
+}
+
+}  // namespace offerdesk

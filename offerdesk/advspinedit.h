@@ -1,0 +1,39 @@
+#pragma once
+// A spin edit with its own label, as the editor pages use them: the label
+// ("Width:") sits left of the box, the unit ("mm") right of it; the label
+// text is the "LabelCaption" property for the language file. A typed value
+// outside the range is clamped into it when the box is left.
+#include <QSpinBox>
+
+class QGridLayout;
+class QLabel;
+
+namespace offerdesk {
+
+class TAdvSpinEdit : public QSpinBox {
+  Q_OBJECT
+ public:
+  // The label and unit label are created as siblings (same parent); an empty
+  // unit gives no unit label.
+  TAdvSpinEdit(const QString& name, int minimum, int maximum, const QString& labelCaption, const QString& unit,
+               QWidget* parent);
+
+  QString LabelCaption() const;
+  void SetLabelCaption(const QString& caption);
+  QLabel* Label() const { return label_; }
+  QLabel* UnitLabel() const { return unit_; }
+
+  // Puts label, box and unit into three cells of a grid row from `column`.
+  void AddToGrid(QGridLayout* grid, int row, int column = 0);
+  // Places label (`labelWidth` wide), box and unit in a row at (x, y) of the parent.
+  void PlaceRow(int x, int y, int labelWidth, int boxWidth = 70);
+
+ protected:
+  void changeEvent(QEvent* e) override;
+
+ private:
+  QLabel* label_ = nullptr;
+  QLabel* unit_ = nullptr;
+};
+
+}  // namespace offerdesk
