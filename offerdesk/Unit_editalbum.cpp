@@ -1138,29 +1138,12 @@ void TForm_EditAlbum::FormClose() {
     for (platform::DataSet* d : {sqlAlbumOpcje2, sqlAlbumOpcje1, sqlCennik}) d->Close();
   } catch (...) {
   }
-  if (Form1 && Form1->sqlAlbumy) {
-    try {
-      Form1->sqlAlbumy->Cancel();
-    } catch (...) {
-    }
-    Form1->RollbackWork();
-  }
+  CancelRowAndRollback(Form1 ? Form1->sqlAlbumy : nullptr);
   IconImage = QImage();
 }
 
 void TForm_EditAlbum::keyPressEvent(QKeyEvent* e) {
-  if (IsShownModal() && e->key() == Qt::Key_Escape) {
-    aCancel->trigger();
-    return;
-  }
-  if (IsShownModal() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-    if (auto* b = qobject_cast<QPushButton*>(focusWidget()))
-      b->click();
-    else if (qobject_cast<QLineEdit*>(focusWidget()) || qobject_cast<QAbstractSpinBox*>(focusWidget()) ||
-             qobject_cast<QCheckBox*>(focusWidget()) || qobject_cast<QComboBox*>(focusWidget()))
-      aOk->trigger();
-    return;
-  }
+  if (IsShownModal() && HandleEditorKey(e, focusWidget(), aOk, aCancel, false)) return;
   platform::TForm::keyPressEvent(e);
 }
 

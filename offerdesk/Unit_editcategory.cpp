@@ -142,28 +142,12 @@ bool TForm_EditCategory::AskSaveChanges() {
 void TForm_EditCategory::FormCloseQuery(bool& canClose) { canClose = AskSaveChanges(); }
 
 void TForm_EditCategory::FormClose() {
-  if (Form1 && Form1->sqlKategorie) {
-    try {
-      Form1->sqlKategorie->Cancel();
-    } catch (...) {
-    }
-    Form1->RollbackWork();
-  }
+  if (Form1 && Form1->sqlKategorie) CancelRowAndRollback(Form1->sqlKategorie);
   IconImage = QImage();
 }
 
 void TForm_EditCategory::keyPressEvent(QKeyEvent* e) {
-  if (IsShownModal() && e->key() == Qt::Key_Escape) {
-    aCancel->trigger();
-    return;
-  }
-  if (IsShownModal() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-    if (auto* b = qobject_cast<QPushButton*>(focusWidget()))
-      b->click();
-    else
-      aOk->trigger();
-    return;
-  }
+  if (IsShownModal() && HandleEditorKey(e, focusWidget(), aOk, aCancel, true)) return;
   platform::TForm::keyPressEvent(e);
 }
 

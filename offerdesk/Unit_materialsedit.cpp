@@ -162,13 +162,7 @@ void TForm_MaterialsEdit::aOkExecute() {
   if (Save()) SetModalResult(platform::mrOk);
 }
 
-void TForm_MaterialsEdit::FormClose() {
-  try {
-    if (platform::DataSet* ds = Row()) ds->Cancel();
-    if (Form1) Form1->RollbackWork();
-  } catch (...) {
-  }
-}
+void TForm_MaterialsEdit::FormClose() { CancelRowAndRollback(Row()); }
 
 void TForm_MaterialsEdit::keyPressEvent(QKeyEvent* e) {
   if (IsShownModal() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {

@@ -1,6 +1,11 @@
 #include "offerdesk/editsave.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <vector>
 
@@ -46,6 +51,28 @@ bool PostAndCommit(platform::DataSet& ds) {
     if (Form1) Form1->LogError(QStringLiteral("U1.AEE.0"), platform::CurrentExceptionMessage());
   }
   return false;
+}
+
+void CancelRowAndRollback(platform::DataSet* ds) {
+  try {
+    if (ds) ds->Cancel();
+  } catch (...) {
+  }
+  if (Form1) Form1->RollbackWork();
+}
+
+bool HandleEditorKey(QKeyEvent* e, QWidget* focus, QAction* ok, QAction* cancel, bool enterFromAnyWidget) {
+  if (e->key() == Qt::Key_Escape) {
+    cancel->trigger();
+    return true;
+  }
+  if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+  if (auto* b = qobject_cast<QPushButton*>(focus))
+    b->click();
+  else if (enterFromAnyWidget || qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
+           qobject_cast<QCheckBox*>(focus) || qobject_cast<QComboBox*>(focus))
+    ok->trigger();
+  return true;
 }
 
 void BindButton(QPushButton* button, QAction* action) {

@@ -8,6 +8,7 @@
 #include "platform/fbdb.h"
 
 class QPushButton;
+class QKeyEvent;
 class QAction;
 
 namespace offerdesk {
@@ -15,6 +16,16 @@ namespace offerdesk {
 // Posts the row (in Edit or Insert state) and commits through Form1's
 // CommitWork; true when both succeeded.
 bool PostAndCommit(platform::DataSet& ds);
+
+// Closing a row editor: the row leaves its edit or insert state and whatever
+// OK did not commit is rolled back (through Form1).
+void CancelRowAndRollback(platform::DataSet* ds);
+
+// The keys of a modal row editor: Esc runs `cancel`; Enter clicks the focused
+// button or runs `ok` (from any other widget when `enterFromAnyWidget`, else
+// only from one-line edits, spin and combo boxes and check boxes, so that
+// grids and memos keep their Enter). True when the key was taken.
+bool HandleEditorKey(QKeyEvent* e, QWidget* focus, QAction* ok, QAction* cancel, bool enterFromAnyWidget);
 
 // A push button that shows and runs an action (caption, hint, enabled state).
 void BindButton(QPushButton* button, QAction* action);
