@@ -4,17 +4,15 @@
 // cost of a row change in each list (icons decoded, album list reopened).
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/offerdesk_bench.h"
 #include "offerdesk/Unit1.h"
 #include "offerdesk/startup.h"
-#include "platform/dialogs.h"
 #include "platform/fbdb.h"
-#include "platform/folders.h"
 
 namespace {
 
@@ -64,11 +62,7 @@ int main(int argc, char** argv) {
   QTemporaryDir home;
   qputenv("XDG_DATA_HOME", home.path().toUtf8());
   QApplication app(argc, argv);
-  platform::SetDialogService(std::make_unique<platform::ScriptedDialogs>());
-  QDir().mkpath(platform::DataFolder());
-  const QString script = QCoreApplication::applicationDirPath() + "/../bin/db/catalogue.sql";
-  const QString path = home.path() + "/bench.fdb";
-  platform::CreateDatabaseFromScript(path, script, platform::DatabaseLogin());
+  const QString path = NewBenchCatalogue(home);
   Fill(path);
 
   offerdesk::CreateForms();

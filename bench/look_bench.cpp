@@ -4,20 +4,18 @@
 // window, then the time of a base-style change.
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "bench/offerdesk_bench.h"
 #include "offerdesk/Unit1.h"
 #include "offerdesk/Unit_interface.h"
 #include "offerdesk/lookstore.h"
 #include "offerdesk/startup.h"
-#include "platform/dialogs.h"
 #include "platform/fbdb.h"
-#include "platform/folders.h"
 
 namespace {
 
@@ -65,11 +63,7 @@ int main(int argc, char** argv) {
   QTemporaryDir home;
   qputenv("XDG_DATA_HOME", home.path().toUtf8());
   QApplication app(argc, argv);
-  platform::SetDialogService(std::make_unique<platform::ScriptedDialogs>());
-  QDir().mkpath(platform::DataFolder());
-  const QString script = QCoreApplication::applicationDirPath() + "/../bin/db/catalogue.sql";
-  const QString path = home.path() + "/bench.fdb";
-  platform::CreateDatabaseFromScript(path, script, platform::DatabaseLogin());
+  const QString path = NewBenchCatalogue(home);
   Fill(path);
 
   offerdesk::CreateForms();
