@@ -38,6 +38,7 @@
 #include "offerdesk/Unit_standarddata.h"
 #include "offerdesk/appevents.h"
 #include "offerdesk/dbfile.h"
+#include "offerdesk/editsave.h"
 #include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
 #include "platform/application.h"
@@ -685,24 +686,6 @@ ListPosition PositionOf(platform::DataSet* ds, const QWidget* grid) {
     p.count = ds->RecordCount();
   }
   return p;
-}
-
-int CurrentInt(platform::DataSet* ds, const QString& field) {
-  if (!ds || !ds->Active() || ds->CurrentRow() < 0) return 0;
-  platform::Field* f = ds->FindField(field);
-  return f ? f->AsInteger() : 0;
-}
-
-QString CurrentText(platform::DataSet* ds, const QString& field) {
-  if (!ds || !ds->Active() || ds->CurrentRow() < 0) return {};
-  platform::Field* f = ds->FindField(field);
-  return f ? f->AsString() : QString();
-}
-
-QByteArray CurrentBytes(platform::DataSet* ds, const QString& field) {
-  if (!ds || !ds->Active() || ds->CurrentRow() < 0) return {};
-  platform::Field* f = ds->FindField(field);
-  return f ? f->AsBytes() : QByteArray();
 }
 
 }  // namespace

@@ -256,18 +256,6 @@ class TTreeDelegate : public QStyledItemDelegate {
   QTreeWidget* tree_;
 };
 
-QString CellText(platform::DataSet* ds, const QString& field) {
-  if (!ds || !ds->Active() || ds->CurrentRow() < 0) return {};
-  platform::Field* f = ds->FindField(field);
-  return f ? f->AsString() : QString();
-}
-
-int CurrentId(platform::DataSet* ds) {
-  if (!ds || !ds->Active() || ds->CurrentRow() < 0) return 0;
-  platform::Field* f = ds->FindField(QStringLiteral("ID"));
-  return f ? f->AsInteger() : 0;
-}
-
 QString PriceText(const QVariant& v) {
   return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2);
 }
@@ -385,7 +373,7 @@ void TForm_EditAlbum::BuildDataSets() {
   sqlAlbumOpcje1->SetAfterDelete([this](platform::DataSet&) { Changed = true; });
 
   sqlAlbumOpcje2->SetOnNewRecord([this](platform::DataSet& ds) {
-    ds.FieldByName(QStringLiteral("ALBUMOPCJA1ID")).SetInteger(CurrentId(sqlAlbumOpcje1));
+    ds.FieldByName(QStringLiteral("ALBUMOPCJA1ID")).SetInteger(CurrentInt(sqlAlbumOpcje1, QStringLiteral("ID")));
   });
   sqlAlbumOpcje2->SetAfterPost([this](platform::DataSet&) {
     Changed = true;
@@ -893,14 +881,14 @@ void TForm_EditAlbum::FormShow() {
 
   loading_ = true;
   // The fields bound to the row.
-  const QString name = CellText(ds, QStringLiteral("NAZWA"));
+  const QString name = CurrentText(ds, QStringLiteral("NAZWA"));
   // A stored name longer than the column allows is shown whole; OK refuses it.
   DBAdvEdit1->setMaxLength(std::max<int>(kAlbumNameMaxLength, int(name.size())));
   DBAdvEdit1->setText(name);
-  DBMemo1->setPlainText(platform::SplitLines(CellText(ds, QStringLiteral("OPIS"))).join(u'\n'));
-  DBAdvEdit2->setText(CellText(ds, QStringLiteral("SZER")));
-  DBAdvEdit3->setText(CellText(ds, QStringLiteral("WYS")));
-  DBAdvEdit4->setText(CellText(ds, QStringLiteral("DPI")));
+  DBMemo1->setPlainText(platform::SplitLines(CurrentText(ds, QStringLiteral("OPIS"))).join(u'\n'));
+  DBAdvEdit2->setText(CurrentText(ds, QStringLiteral("SZER")));
+  DBAdvEdit3->setText(CurrentText(ds, QStringLiteral("WYS")));
+  DBAdvEdit4->setText(CurrentText(ds, QStringLiteral("DPI")));
   LoadParams();
   Cover->Load(loaded_);
   loading_ = false;
@@ -936,9 +924,9 @@ void TForm_EditAlbum::FormShow() {
 
 void TForm_EditAlbum::LoadParams() {
   platform::DataSet* ds = Form1 ? Form1->sqlAlbumy : nullptr;
-  loaded_ = offerdesk::LoadParams(CellText(ds, QStringLiteral("PARAMS")),
-                                  platform::StrToIntDef(CellText(ds, QStringLiteral("SZER")), 0),
-                                  platform::StrToIntDef(CellText(ds, QStringLiteral("WYS")), 0));
+  loaded_ = offerdesk::LoadParams(CurrentText(ds, QStringLiteral("PARAMS")),
+                                  platform::StrToIntDef(CurrentText(ds, QStringLiteral("SZER")), 0),
+                                  platform::StrToIntDef(CurrentText(ds, QStringLiteral("WYS")), 0));
   const TAlbumParams& p = loaded_;
   CheckBox1->setChecked(p.Podwojna);
   CheckBox2->setChecked(p.Zszywka);
@@ -1095,7 +1083,7 @@ bool TForm_EditAlbum::Save() {
   }
   if (!PostAndCommit(ds)) {
     // A refused commit undid the price and option rows too: show what is stored.
-    AlbumId = CurrentId(&ds);
+    AlbumId = CurrentInt(&ds, QStringLiteral("ID"));
     try {
       OpenGrids();
     } catch (...) {
@@ -1432,7 +1420,7 @@ void TForm_EditAlbum::aPricelist_DeleteExecute() {
 void TForm_EditAlbum::aPricelist_SortExecute() {
   EndCellEdit(DBAdvGrid2);
   sqlCennik->CheckBrowseMode();
-  const int id = CurrentId(sqlCennik);
+  const int id = CurrentInt(sqlCennik, QStringLiteral("ID"));
   sqlCennik->Close();
   sqlCennik->Open();
   if (id != 0) sqlCennik->Locate(QStringLiteral("ID"), id);
@@ -1440,7 +1428,7 @@ void TForm_EditAlbum::aPricelist_SortExecute() {
   UpdatePriceActions();
 }
 
-void TForm_EditAlbum::UpdatePriceActions() { aPricelist_Delete->setEnabled(CurrentId(sqlCennik) != 0); }
+void TForm_EditAlbum::UpdatePriceActions() { aPricelist_Delete->setEnabled(CurrentInt(sqlCennik, QStringLiteral("ID")) != 0); }
 
 void TForm_EditAlbum::CheckBox6_OnClick() { DBAdvGrid2->setColumnHidden(1, CheckBox6->isChecked()); }
 
@@ -1452,7 +1440,7 @@ void TForm_EditAlbum::sqlAlbumOpcje1AfterScroll() {
   EndCellEdit(DBAdvGrid4);
   sqlAlbumOpcje2->CheckBrowseMode();
   sqlAlbumOpcje2->Close();
-  sqlAlbumOpcje2->ParamByName(QStringLiteral("opcja1id")).SetInteger(CurrentId(sqlAlbumOpcje1));
+  sqlAlbumOpcje2->ParamByName(QStringLiteral("opcja1id")).SetInteger(CurrentInt(sqlAlbumOpcje1, QStringLiteral("ID")));
   sqlAlbumOpcje2->Open();
   UpdateOptionActions();
 }

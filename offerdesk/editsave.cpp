@@ -53,6 +53,24 @@ bool PostAndCommit(platform::DataSet& ds) {
   return false;
 }
 
+int CurrentInt(platform::DataSet* ds, const QString& field) {
+  if (!ds || !ds->Active() || ds->CurrentRow() < 0) return 0;
+  platform::Field* f = ds->FindField(field);
+  return f ? f->AsInteger() : 0;
+}
+
+QString CurrentText(platform::DataSet* ds, const QString& field) {
+  if (!ds || !ds->Active() || ds->CurrentRow() < 0) return {};
+  platform::Field* f = ds->FindField(field);
+  return f ? f->AsString() : QString();
+}
+
+QByteArray CurrentBytes(platform::DataSet* ds, const QString& field) {
+  if (!ds || !ds->Active() || ds->CurrentRow() < 0) return {};
+  platform::Field* f = ds->FindField(field);
+  return f ? f->AsBytes() : QByteArray();
+}
+
 void CancelRowAndRollback(platform::DataSet* ds) {
   try {
     if (ds) ds->Cancel();

@@ -17,6 +17,11 @@ namespace offerdesk {
 // CommitWork; true when both succeeded.
 bool PostAndCommit(platform::DataSet& ds);
 
+// Values of the current row; 0, empty when there is no row or no such field.
+int CurrentInt(platform::DataSet* ds, const QString& field);
+QString CurrentText(platform::DataSet* ds, const QString& field);
+QByteArray CurrentBytes(platform::DataSet* ds, const QString& field);
+
 // Closing a row editor: the row leaves its edit or insert state and whatever
 // OK did not commit is rolled back (through Form1).
 void CancelRowAndRollback(platform::DataSet* ds);
