@@ -302,8 +302,11 @@ void TForm1::BuildPanes() {
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     drive = new QComboBox(bar);
     drive->setObjectName(pane == 1 ? QStringLiteral("DriveCB1") : QStringLiteral("DriveCB2"));
-    drive->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    drive->setMinimumContentsLength(6);
+    // A steady width, whatever volumes are mounted and wherever the folder
+    // lies, so the tool bar's buttons stay where the user knows them. A
+    // longer entry shows whole in the open list.
+    drive->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    drive->setMinimumContentsLength(16);
     drive->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     drive->setFocusPolicy(Qt::StrongFocus);
     bar->addWidget(drive);
@@ -941,11 +944,12 @@ bool TForm1::PrepareDepackParam(TDepackParam& param) {
   param.MultiPdfName = MultiPdfName;
   // The run's PDF goes into the destination folder: only a plain file name
   // is taken, and the question comes again until it gets one (also when the
-  // stored name is not one).
+  // stored name is not one), saying each time why the last name was refused.
   if (OutputFormat == 2 && (AskPdfName || !IsPlainPageName(MultiPdfName))) {
     QString name = MultiPdfName;
     for (;;) {
-      if (!platform::Dialogs().InputQuery(this, platform::Application().Title(), LT(1011), name)) return false;
+      const QString prompt = IsPlainPageName(name) ? LT(1011) : LT(1017, name) + u'\n' + LT(1011);
+      if (!platform::Dialogs().InputQuery(this, platform::Application().Title(), prompt, name)) return false;
       if (name.isEmpty()) return false;
       if (IsPlainPageName(name)) break;
     }

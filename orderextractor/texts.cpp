@@ -20,6 +20,7 @@ QString BuiltInText(int number) {
       {1012, "Could not create the folder: %s"},
       {1013, "Could not delete: %s"},
       {1016, "Depack the selected files to full pages?"},
+      {1017, "Only a plain file name, without a folder: \"%s\" was not taken."},
       {5002, "%s"},
       {5003, "Multi-page PDF: %s"},
       {5004, "Unknown picture format"},

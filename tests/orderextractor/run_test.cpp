@@ -249,7 +249,8 @@ TEST_F(Run, TheMultiPagePdfNameQuestion) {
 }
 
 // The run's PDF stays in the destination folder: a name that is not a plain
-// file name is asked for again, also when it comes from the settings.
+// file name is asked for again, also when it comes from the settings, and
+// the question says why, once for every name refused.
 TEST_F(Run, TheMultiPagePdfNameMustBeAPlainFileName) {
   WriteOrders();
   Start(2, true);
@@ -259,7 +260,12 @@ TEST_F(Run, TheMultiPagePdfNameMustBeAPlainFileName) {
   form()->aDepackFull->trigger();
   const auto asked = dialogs->Of("input");
   ASSERT_EQ(asked.size(), 3);
+  EXPECT_EQ(asked[0].text, Text(1011));
   EXPECT_EQ(asked[1].args, (QStringList{"../x.pdf"}));
+  EXPECT_EQ(asked[1].text, Text(1017, QString("../x.pdf")) + "\n" + Text(1011));
+  EXPECT_EQ(asked[2].text, Text(1017, QString("sub/y.pdf")) + "\n" + Text(1011));
+  EXPECT_TRUE(asked[1].text.startsWith("Only a plain file name, without a folder: \"../x.pdf\""));
+  EXPECT_EQ(dialogs->Count("message"), 1);  // the summary alone
   EXPECT_EQ(Outputs(), (QStringList{"z.pdf"}));
   EXPECT_FALSE(QFile::exists(root + "x.pdf"));
   EXPECT_EQ(form()->ErrorCount, 0);
@@ -269,7 +275,8 @@ TEST_F(Run, TheMultiPagePdfNameMustBeAPlainFileName) {
   dialogs->calls.clear();
   dialogs->inputAnswers << std::make_pair(false, QString());
   form()->aDepackFull->trigger();
-  EXPECT_EQ(dialogs->Count("input"), 1);
+  ASSERT_EQ(dialogs->Count("input"), 1);
+  EXPECT_EQ(dialogs->Of("input")[0].text, Text(1017, QString("../x.pdf")) + "\n" + Text(1011));
   EXPECT_FALSE(QFile::exists(root + "x.pdf"));
   EXPECT_EQ(Outputs(), (QStringList{"z.pdf"}));
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
+#include <QToolBar>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -378,6 +379,40 @@ TEST_F(Window, PanesShareTheWidthEqually) {
     EXPECT_EQ(f->AdvPanel1->width(), f->Panes->width() / 2);
     EXPECT_EQ(f->AdvPanel1->width() + f->AdvPanel2->width(), f->Panes->width());
     EXPECT_EQ(f->AdvPanel2->x(), f->AdvPanel1->width());
+  }
+}
+
+// The drive boxes keep one width whatever entries they hold (the volumes
+// mounted, the volume of a folder outside them), so the buttons beside them
+// stay where they are from one start to the next.
+TEST_F(Window, ToolBarButtonsStayWhateverTheDriveBoxesHold) {
+  ShowWith(src, dst);
+  TForm1* f = form();
+  f->resize(1000, 600);
+  auto positions = [&] {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QList<QPoint> at;
+    for (QToolBar* bar : {f->ToolBar1, f->ToolBar2})
+      for (QAction* a : bar->actions())
+        if (QWidget* w = bar->widgetForAction(a)) at << w->mapTo(f, QPoint(0, 0));
+    return at;
+  };
+  const QList<QPoint> first = positions();
+  ASSERT_EQ(first.size(), 2 + 4 + 2 + 5);  // the drive boxes, the buttons and separators
+  const QStringList entries[] = {
+      {"/"},
+      {"/", "/media/someone/A volume with a long name/", "/mnt/backup/"},
+      {"/home/", "/srv/photo-lab/orders-from-customers/2026/"},
+  };
+  for (const QStringList& e : entries) {
+    SCOPED_TRACE(e.join(' ').toStdString());
+    for (QComboBox* box : {f->DriveCB1, f->DriveCB2}) {
+      box->clear();
+      box->addItems(e);
+      box->setCurrentIndex(e.size() - 1);
+    }
+    EXPECT_EQ(positions(), first);
   }
 }
 
