@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
@@ -25,6 +27,22 @@ constexpr ButtonMap kButtons[] = {
     {mbAbort, QMessageBox::Abort, mrAbort}, {mbRetry, QMessageBox::Retry, mrRetry},
     {mbIgnore, QMessageBox::Ignore, mrIgnore},
 };
+
+// A box is sized to its text; a short text leaves too little room for the
+// title, which the window manager then cuts ("Ord… tor"). The title bar draws
+// the title in a bold face beside the window's icon and its buttons
+// (minimise, maximise, close): the box is made at least that wide.
+void MakeRoomForTitle(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid || box.windowTitle().isEmpty()) return;
+  QFont bold = box.font();
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  const int button = fm.height() + 10;
+  const int width = fm.horizontalAdvance(box.windowTitle()) + 4 * button + 2 * fm.height();
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
 
 // The answer given while the program is being ended from outside: nothing
 // is saved, confirmed or started on its behalf.
@@ -59,6 +77,7 @@ class QtDialogs : public DialogService {
     box.setStandardButtons(sb);
     for (const auto& b : kButtons)
       if (defaultButton == b.bit && (buttons & b.bit)) box.setDefaultButton(b.qt);
+    MakeRoomForTitle(box);
     const int r = box.exec();
     if (TerminationRequested()) return NegativeAnswer(buttons);
     for (const auto& b : kButtons)
