@@ -137,7 +137,15 @@ bool TForm_Depack::ReadPageRecord(TExportContainer& container, int32_t key, QByt
   const qint64 filler = qint64(key % modulus) + seed;
   if (filler > 0 && filler <= container.Remaining()) container.SetPosition(container.Position() + filler);
   SendDepackEvent(QStringLiteral("PROGRESS"), QString::number(container.Position()), ProgressTotal);
-  const qint64 length = qint64(ReadNumber(container, 16)) - key;
+  const QString stated = ReadField(container, 16);
+  const std::optional<int32_t> number = platform::TryStrToInt(stated);
+  if (!number) {
+    // Read as 0 by the number rule, the length would come out as minus the
+    // key: say what is really wrong with the field.
+    reason = QStringLiteral("The stated picture length \"%1\" is not a number").arg(platform::Trim(stated));
+    return false;
+  }
+  const qint64 length = qint64(*number) - key;
   if (length <= 0 || length > container.Remaining()) {
     reason = QStringLiteral("Picture length %1 is out of range (%2 bytes remain)")
                  .arg(QString::number(length), QString::number(container.Remaining()));

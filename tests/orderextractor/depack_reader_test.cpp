@@ -213,22 +213,28 @@ TEST_F(DepackReader, BadPictureAmongGoodOnes) {
 }
 
 // Stored lengths and seeds that point anywhere: the page fails, nothing
-// larger than the file is allocated, and reading goes on.
+// larger than the file is allocated, and reading goes on. The reason says
+// what is wrong: a length out of range, or a stated length that is no
+// number at all (read as 0, it would look like minus the key).
 TEST_F(DepackReader, HostileLengthsFailThePageOnly) {
   struct Case {
     const char* what;
     std::optional<QByteArray> length, seed;
+    const char* reason;
   };
+  const char* const range = "out of range";
   const Case cases[] = {
-      {"negative length", QByteArray("-5"), {}},
-      {"zero length", QByteArray("0"), {}},
-      {"not a number", QByteArray("12ab"), {}},
-      {"beyond the end", QByteArray("99999999"), {}},
-      {"largest integer", QByteArray("2147483647"), {}},
-      {"smallest integer", QByteArray("-2147483648"), {}},
-      {"too long for 32 bits", QByteArray("9999999999999999"), {}},
-      {"huge seed", {}, QByteArray("9999")},
-      {"negative seed", {}, QByteArray("-999")},
+      {"negative length", QByteArray("-5"), {}, range},
+      {"zero length", QByteArray("0"), {}, range},
+      {"not a number", QByteArray("12ab"), {}, "The stated picture length \"12ab\" is not a number"},
+      {"beyond the end", QByteArray("99999999"), {}, range},
+      {"largest integer", QByteArray("2147483647"), {}, range},
+      {"smallest integer", QByteArray("-2147483648"), {}, range},
+      {"too long for 32 bits", QByteArray("9999999999999999"), {},
+       "The stated picture length \"9999999999999999\" is not a number"},
+      {"blanks", QByteArray(16, ' '), {}, "The stated picture length \"\" is not a number"},
+      {"huge seed", {}, QByteArray("9999"), nullptr},
+      {"negative seed", {}, QByteArray("-999"), nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -242,7 +248,11 @@ TEST_F(DepackReader, HostileLengthsFailThePageOnly) {
     ASSERT_EQ(pages.size(), 3);
     EXPECT_FALSE(pages[0].isNull());
     EXPECT_TRUE(pages[1].isNull());
-    EXPECT_GE(Of("ERR").size(), 1);
+    ASSERT_GE(Of("ERR").size(), 1);
+    if (c.reason) {
+      EXPECT_TRUE(Of("ERR")[0].Text.contains(QString::fromUtf8(c.reason))) << Of("ERR")[0].Text.toStdString();
+      EXPECT_EQ(Of("ERR")[0].Text.contains("is not a number"), c.reason != range);
+    }
   }
 }
 
