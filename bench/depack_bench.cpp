@@ -14,9 +14,13 @@
 //
 // With --runpdf, only the run's PDF (output format 2, full pages) is measured,
 // for each order given as pages:kind, beside img2pdf making one PDF of the
-// same page files: time and file size per page, and whether a JPEG order
-// meets its targets (at most 1.5 times img2pdf's time, 1.1 times its size,
-// every page in and no error line).
+// same page files: time and file size per page, and whether an order meets
+// its targets (every page in, no error line, and for JPEG pages at most 1.5
+// times img2pdf's time and 1.1 times its size, for PNG pages at most 0.3
+// times its time and 1.02 times its size).
+//
+// The work folder (--workdir, made when missing) holds the pictures, orders
+// and outputs in a private folder of its own.
 //
 //   depack_bench --runpdf [20:jpeg,300:jpeg,20:png] [--workdir DIR] [--keep]
 #include <fcntl.h>
@@ -324,16 +328,16 @@ int RunPdfTable(const QStringList& orders, const QStringList pictureFiles[2], co
   std::printf("\nRun's PDF (output format 2, full pages) beside img2pdf on the same page files\n");
   std::printf("%-6s %-5s | %-9s %-9s %-6s | %-9s %-9s %-6s | %-6s %-5s %-7s | %s\n", "pages", "kind", "ours s/p",
               "img2pdf", "ratio", "ours MB/p", "img2pdf", "ratio", "in PDF", "ERR", "peak MB",
-              "targets (time <= 1.5, size <= 1.1)");
+              "targets (JPEG: time <= 1.5, size <= 1.1; PNG: time <= 0.3, size <= 1.02)");
   for (const Row& r : rows) {
     const double tOurs = r.ours.wall / r.n, tAnc = r.anchor.wall / r.n;
     const double sOurs = r.oursMb / r.n, sAnc = r.anchorMb / r.n;
     const double tRatio = tAnc > 0 ? tOurs / tAnc : 0, sRatio = sAnc > 0 ? sOurs / sAnc : 0;
-    QString verdict = QStringLiteral("(none for PNG pages)");
-    if (r.kind == "jpeg") {
-      const bool met = tRatio > 0 && tRatio <= 1.5 && sRatio > 0 && sRatio <= 1.1 && r.ours.errors == 0 && r.pdfPages == r.n;
-      verdict = met ? QStringLiteral("met") : QStringLiteral("NOT met");
-    }
+    const bool jpeg = r.kind == "jpeg";
+    const double timeTarget = jpeg ? 1.5 : 0.3, sizeTarget = jpeg ? 1.1 : 1.02;
+    const bool met = tRatio > 0 && tRatio <= timeTarget && sRatio > 0 && sRatio <= sizeTarget && r.ours.errors == 0 &&
+                     r.pdfPages == r.n;
+    const QString verdict = met ? QStringLiteral("met") : QStringLiteral("NOT met");
     std::printf("%-6d %-5s | %9.3f %9.3f %6.2f | %9.3f %9.3f %6.2f | %6d %5d %7.0f | %s\n", r.n, qPrintable(r.kind), tOurs,
                 tAnc, tRatio, sOurs, sAnc, sRatio, r.pdfPages, r.ours.errors, r.ours.peakMb, qPrintable(verdict));
   }
@@ -391,6 +395,10 @@ int main(int argc, char** argv) {
                    "       depack_bench --runpdf [20:jpeg,300:jpeg,20:png] [--workdir DIR] [--keep]\n");
       return 2;
     }
+  }
+  if (!workdir.isEmpty() && !QDir().mkpath(workdir)) {
+    std::fprintf(stderr, "cannot make the folder %s\n", qPrintable(workdir));
+    return 1;
   }
   QTemporaryDir tempDir(workdir.isEmpty() ? QDir::tempPath() + QStringLiteral("/depack_bench-XXXXXX")
                                           : workdir + QStringLiteral("/depack_bench-XXXXXX"));
