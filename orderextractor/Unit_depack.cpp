@@ -159,13 +159,13 @@ bool TForm_Depack::ReadPageRecord(TExportContainer& container, int32_t key, QByt
 }
 
 TPagePicture TForm_Depack::ReadPageImage(TExportContainer& container, int32_t key, const QString& logText,
-                                         bool preview, bool jpegAsStored) {
+                                         bool preview, bool asStored) {
   QString reason = LangText(5004);
   TPagePicture pic;
   try {
     QByteArray bytes;
     if (ReadPageRecord(container, key, bytes, reason)) {
-      pic = DecodeImage(bytes, preview, &reason, jpegAsStored);
+      pic = DecodeImage(bytes, preview, &reason, asStored);
       SendDepackEvent(QStringLiteral("PROGRESS"), QString::number(container.Position()), ProgressTotal);
     }
   } catch (const std::exception& e) {
@@ -178,7 +178,7 @@ TPagePicture TForm_Depack::ReadPageImage(TExportContainer& container, int32_t ke
 
 qint64 TForm_Depack::PixelByteLimit() { return qint64(QImageReader::allocationLimit()) * 1024 * 1024; }
 
-TPagePicture TForm_Depack::DecodeImage(const QByteArray& bytes, bool preview, QString* reason, bool jpegAsStored) {
+TPagePicture TForm_Depack::DecodeImage(const QByteArray& bytes, bool preview, QString* reason, bool asStored) {
   TPagePicture pic;
   const TPictureKind kind = PictureKind(bytes);
   if (kind == TPictureKind::None) return pic;
@@ -206,7 +206,7 @@ TPagePicture TForm_Depack::DecodeImage(const QByteArray& bytes, bool preview, QS
   const TResolution res = ReadPictureResolution(bytes);
   pic.DpiX = res.X;
   pic.DpiY = res.Y;
-  if (kind == TPictureKind::Jpeg && jpegAsStored && pic.Damage.isEmpty()) {
+  if (kind == TPictureKind::Jpeg && asStored && pic.Damage.isEmpty()) {
     TJpegHeader header;
     if (ReadJpegHeader(bytes, header) && header.Embeddable) {
       pic.Jpeg = bytes;
@@ -215,6 +215,9 @@ TPagePicture TForm_Depack::DecodeImage(const QByteArray& bytes, bool preview, QS
       return pic;
     }
   }
+  // Any PNG the PDF cannot take as stored, a damaged one too, goes to the
+  // decoder below, which decides as for every other page.
+  if (kind == TPictureKind::Png && asStored && ReadPngStream(bytes, pic.Png)) return pic;
   QString damage;
   if (kind == TPictureKind::Jpeg && DecodeJpeg(bytes, jpegBuffer_, PixelByteLimit(), nullptr, &damage)) {
     jpegBuffer_.setDotsPerMeterX(qRound(res.X / 0.0254));
@@ -460,11 +463,16 @@ bool TForm_Depack::AddPdfPage(TPdfDocument& doc, const TPagePicture& picture, co
     return false;
   }
 
-  // What the page stores: the JPEG as it came, or the pixel planes
-  // compressed now, so the file limit counts the bytes really written.
+  // What the page stores: the JPEG as it came, the PNG's compressed rows as
+  // they came, or the pixel planes compressed now, so the file limit counts
+  // the bytes really written.
   QByteArray colour, alpha;
   int components = picture.JpegComponents;
-  if (picture.Jpeg.isEmpty()) {
+  if (!picture.Png.IsNull()) {
+    colour = picture.Png.Rows;
+    alpha = picture.Png.Alpha;
+    components = picture.Png.Components;
+  } else if (picture.Jpeg.isEmpty()) {
     TPixelPlanes planes = PixelPlanes(picture.Image, &rgbBuffer_);
     if (planes.Colour.isNull()) {
       if (reason) *reason = QStringLiteral("out of memory");
@@ -481,13 +489,14 @@ bool TForm_Depack::AddPdfPage(TPdfDocument& doc, const TPagePicture& picture, co
     return false;
   }
   return AddPictureToPage(doc, picture.Jpeg.isEmpty() ? colour : picture.Jpeg, alpha, !picture.Jpeg.isEmpty(), w, h,
-                          components, size, bytes, reason);
+                          components, size, bytes, reason, picture.Png.Palette);
 }
 
 bool TForm_Depack::AddPictureToPage(TPdfDocument& doc, const QByteArray& stored, const QByteArray& alpha, bool jpeg,
-                                    int w, int h, int components, const QSizeF& size, qint64 bytes, QString* reason) {
+                                    int w, int h, int components, const QSizeF& size, qint64 bytes, QString* reason,
+                                    const QByteArray& palette) {
   HPDF_Image image = jpeg ? doc.AddJpegImage(stored, w, h, components, reason)
-                          : doc.AddFlateImage(stored, w, h, components, reason);
+                          : doc.AddFlateImage(stored, w, h, components, reason, palette);
   if (!HaruCheck(doc) || !image) return false;
   if (!alpha.isEmpty()) {
     HPDF_Image mask = doc.AddFlateImage(alpha, w, h, 1, reason);

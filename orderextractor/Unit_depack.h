@@ -20,6 +20,7 @@
 #include "orderextractor/exportcontainer.h"
 #include "orderextractor/pdfdocument.h"
 #include "orderextractor/picturemeta.h"
+#include "orderextractor/pngstream.h"
 #include "orderextractor/watermark.h"
 #include "platform/form.h"
 
@@ -41,19 +42,23 @@ using TDepackEvent = std::function<void(const QString& kind, const QString& text
 
 // A decoded page picture with the resolution stored in its bytes. A JPEG
 // page that a PDF page can hold as stored is not decoded: `Jpeg` keeps its
-// bytes and `Image` stays null.
+// bytes and `Image` stays null; likewise a PNG page whose compressed rows a
+// PDF page can hold as stored, in `Png`.
 struct TPagePicture {
   QImage Image;
   QByteArray Jpeg;
   QSize JpegSize;
   int JpegComponents = 0;
+  TPngStream Png;
   double DpiX = 96.0;
   double DpiY = 96.0;
   // The picture data is damaged (a JPEG cut short): the page is written as
   // far as it could be read and reported as an error.
   QString Damage;
-  bool IsNull() const { return Image.isNull() && Jpeg.isEmpty(); }
-  QSize Size() const { return Jpeg.isEmpty() ? Image.size() : JpegSize; }
+  bool IsNull() const { return Image.isNull() && Jpeg.isEmpty() && Png.IsNull(); }
+  QSize Size() const {
+    return !Jpeg.isEmpty() ? JpegSize : !Png.IsNull() ? QSize(Png.Width, Png.Height) : Image.size();
+  }
 };
 
 // Names derived from a page name.
@@ -95,14 +100,14 @@ class TForm_Depack : public platform::TForm {
   int ReadExportHeader(TExportContainer& container);
   QString ReadField(TExportContainer& container, int width);
   int ReadNumber(TExportContainer& container, int width);
-  // `jpegAsStored`: a JPEG page that a PDF page can hold as stored comes
+  // `asStored`: a JPEG or PNG page that a PDF page can hold as stored comes
   // back undecoded (full pages only).
   TPagePicture ReadPageImage(TExportContainer& container, int32_t key, const QString& logText, bool preview,
-                             bool jpegAsStored = false);
+                             bool asStored = false);
   // Decodes a JPEG or PNG picture (a preview when asked); a null picture when
   // it cannot be decoded, which the caller reports.
   TPagePicture DecodeImage(const QByteArray& bytes, bool preview, QString* reason = nullptr,
-                           bool jpegAsStored = false);
+                           bool asStored = false);
   static int32_t LayoutKey(const QString& text);
   void SendDepackEvent(const QString& kind, const QString& text, const QString& value);
 
@@ -115,9 +120,11 @@ class TForm_Depack : public platform::TForm {
   bool AddPdfPage(TPdfDocument& doc, const TPagePicture& picture, const TDepackParam& param,
                   QString* reason = nullptr);
   // The adding half of AddPdfPage: the page, sized in points, drawing the
-  // stored picture (JPEG or Flate bytes, with a Flate alpha plane or none).
+  // stored picture (JPEG or Flate bytes, with a Flate alpha plane or none;
+  // Flate rows of palette indices with their palette).
   bool AddPictureToPage(TPdfDocument& doc, const QByteArray& stored, const QByteArray& alpha, bool jpeg, int w, int h,
-                        int components, const QSizeF& size, qint64 bytes, QString* reason);
+                        int components, const QSizeF& size, qint64 bytes, QString* reason,
+                        const QByteArray& palette = QByteArray());
   bool SetPdfInfo(TPdfDocument& doc, const QString& title);
   QImage MakeThumbnail(const QByteArray& bytes, QString* reason = nullptr);
   void DrawWatermark(QPainter& g, int w, int h);

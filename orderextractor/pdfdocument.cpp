@@ -222,15 +222,32 @@ void TPdfDocument::ErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void*
   }
 }
 
-HPDF_Image TPdfDocument::AddFlateImage(const QByteArray& deflated, int w, int h, int components, QString* reason) {
+HPDF_Image TPdfDocument::AddFlateImage(const QByteArray& deflated, int w, int h, int components, QString* reason,
+                                       const QByteArray& palette) {
+  if (!palette.isEmpty() && (components != 1 || palette.size() % 3 != 0 || palette.size() > 768)) {
+    if (reason) *reason = QStringLiteral("bad palette");
+    return nullptr;
+  }
   HPDF_Image image = AddStoredImage(deflated, w, h, components, reason);
   if (!image) return nullptr;
+  // Predictor 15: each row starts with its own PNG filter type, as PNG rows do.
   HPDF_Dict parms = HPDF_Dict_New(image->mmgr);
   if (!parms || HPDF_Dict_AddNumber(parms, "Predictor", 15) != HPDF_OK ||
       HPDF_Dict_AddNumber(parms, "Colors", components) != HPDF_OK ||
       HPDF_Dict_AddNumber(parms, "BitsPerComponent", 8) != HPDF_OK ||
       HPDF_Dict_AddNumber(parms, "Columns", w) != HPDF_OK || HPDF_Dict_Add(image, "DecodeParms", parms) != HPDF_OK)
     return nullptr;
+  if (!palette.isEmpty()) {
+    // [/Indexed /DeviceRGB highest-index <RGB triples>]
+    HPDF_Array space = HPDF_Array_New(image->mmgr);
+    HPDF_Binary lookup = HPDF_Binary_New(image->mmgr, reinterpret_cast<HPDF_BYTE*>(const_cast<char*>(palette.constData())),
+                                         HPDF_UINT(palette.size()));
+    if (!space || !lookup || HPDF_Array_AddName(space, "Indexed") != HPDF_OK ||
+        HPDF_Array_AddName(space, "DeviceRGB") != HPDF_OK ||
+        HPDF_Array_AddNumber(space, HPDF_INT32(palette.size() / 3 - 1)) != HPDF_OK ||
+        HPDF_Array_Add(space, lookup) != HPDF_OK || HPDF_Dict_Add(image, "ColorSpace", space) != HPDF_OK)
+      return nullptr;
+  }
   image->write_fn = WriteFlateFilter;
   return image;
 }

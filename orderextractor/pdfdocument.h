@@ -1,8 +1,9 @@
 #pragma once
 // The PDF files the depack run writes, through libharu: pages that hold one
 // picture each, stored compactly (a JPEG page as the customer's own JPEG
-// bytes, every other picture Flate-compressed as it is added), so a run of
-// hundreds of A4 pages makes a PDF of about the size of its pictures.
+// bytes, a PNG page that allows it as its own compressed rows, every other
+// picture Flate-compressed as it is added), so a run of hundreds of A4 pages
+// makes a PDF of about the size of its pictures.
 #include <hpdf.h>
 
 #include <QByteArray>
@@ -62,9 +63,12 @@ class TPdfDocument {
   bool IsValid() const { return doc_ != nullptr; }
 
   // An image of w x h pixels, 8 bits per component, 1 (grey) or 3 (RGB)
-  // components, from `deflated` (made by DeflatePlane). Null with `reason`
-  // set on failure.
-  HPDF_Image AddFlateImage(const QByteArray& deflated, int w, int h, int components, QString* reason);
+  // components, from `deflated`: rows with PNG filters in a zlib stream (made
+  // by DeflatePlane, or a PNG's IDAT data as stored). With `palette` (RGB
+  // triples) the one component is an index into it. Null with `reason` set
+  // on failure.
+  HPDF_Image AddFlateImage(const QByteArray& deflated, int w, int h, int components, QString* reason,
+                           const QByteArray& palette = QByteArray());
   // An image holding a baseline or progressive JPEG of 1 (grey) or 3 (YCbCr)
   // components exactly as stored.
   HPDF_Image AddJpegImage(const QByteArray& jpeg, int w, int h, int components, QString* reason);

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <zlib.h>
 
+#include <memory>
+
 #include "orderextractor/Unit_depack.h"
 #include "platform/application.h"
 #include "support/exportwriter.h"
@@ -103,11 +105,13 @@ inline QByteArray SmallPng(int w = 40, int h = 30, bool alpha = false, int varia
 struct PdfPage {
   double Width = 0, Height = 0;
   int ImageWidth = 0, ImageHeight = 0;
-  QByteArray ColorSpace;
+  QByteArray ColorSpace;  // "DeviceRGB", "DeviceGray" or "Indexed" (over DeviceRGB)
+  QByteArray Palette;     // Indexed: the RGB triples of the lookup string
   bool HasSMask = false;
   QByteArray Filter;  // "FlateDecode", "DCTDecode" or "" (none)
   QByteArray Pixels;  // the image stream as stored
   int Predictor = 0, Columns = 0, Colors = 0;
+  std::shared_ptr<PdfPage> SMask;  // the soft mask's image (its page fields unused)
 };
 
 // The rows of an image stream: inflated and with the PNG predictors undone
@@ -186,6 +190,34 @@ inline int RefAfter(const QByteArray& obj, const char* key) {
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// The image XObject `num` into `p`'s image fields, its soft mask too.
+inline void ReadPdfImage(const QByteArray& pdf, int num, PdfPage& p) {
+  const QByteArray img = PdfObject(pdf, num);
+  const qsizetype streamAt = img.indexOf("stream");
+  const QString dict = QString::fromLatin1(img.left(streamAt < 0 ? img.size() : streamAt));
+  p.ImageWidth = QRegularExpression(QStringLiteral("/Width\\s+(\\d+)")).match(dict).captured(1).toInt();
+  p.ImageHeight = QRegularExpression(QStringLiteral("/Height\\s+(\\d+)")).match(dict).captured(1).toInt();
+  p.ColorSpace = QRegularExpression(QStringLiteral("/ColorSpace\\s+/(\\w+)")).match(dict).captured(1).toLatin1();
+  const auto indexed = QRegularExpression(QStringLiteral("/ColorSpace\\s*\\[\\s*/Indexed\\s*/DeviceRGB\\s+(\\d+)\\s*<([0-9A-Fa-f\\s]*)>\\s*\\]"))
+                           .match(dict);
+  if (indexed.hasMatch()) {
+    p.ColorSpace = "Indexed";
+    p.Palette = QByteArray::fromHex(indexed.captured(2).remove(QRegularExpression(QStringLiteral("\\s"))).toLatin1());
+    if (p.Palette.size() != 3 * (indexed.captured(1).toInt() + 1)) p.Palette.clear();
+  }
+  const int mask = RefAfter(img.left(streamAt < 0 ? img.size() : streamAt), "/SMask");
+  p.HasSMask = mask > 0;
+  p.Filter = QRegularExpression(QStringLiteral("/Filter\\s*\\[?\\s*/(\\w+)")).match(dict).captured(1).toLatin1();
+  p.Predictor = QRegularExpression(QStringLiteral("/Predictor\\s+(\\d+)")).match(dict).captured(1).toInt();
+  p.Columns = QRegularExpression(QStringLiteral("/Columns\\s+(\\d+)")).match(dict).captured(1).toInt();
+  p.Colors = QRegularExpression(QStringLiteral("/Colors\\s+(\\d+)")).match(dict).captured(1).toInt();
+  p.Pixels = StreamOf(img);
+  if (mask > 0) {
+    p.SMask = std::make_shared<PdfPage>();
+    ReadPdfImage(pdf, mask, *p.SMask);
+  }
+}
+
 // The pages in their order in the page tree.
 inline QList<PdfPage> ReadPdfPages(const QByteArray& pdf) {
   QList<PdfPage> pages;
@@ -208,19 +240,7 @@ inline QList<PdfPage> ReadPdfPages(const QByteArray& pdf) {
     const int res = RefAfter(page, "/Resources");
     QByteArray resources = res > 0 ? PdfObject(pdf, res) : page;
     const auto xo = QRegularExpression(QStringLiteral("/X\\d+\\s+(\\d+)\\s+0\\s+R")).match(QString::fromLatin1(resources));
-    if (xo.hasMatch()) {
-      const QByteArray img = PdfObject(pdf, xo.captured(1).toInt());
-      const QString it2 = QString::fromLatin1(img.left(400));
-      p.ImageWidth = QRegularExpression(QStringLiteral("/Width\\s+(\\d+)")).match(it2).captured(1).toInt();
-      p.ImageHeight = QRegularExpression(QStringLiteral("/Height\\s+(\\d+)")).match(it2).captured(1).toInt();
-      p.ColorSpace = QRegularExpression(QStringLiteral("/ColorSpace\\s+/(\\w+)")).match(it2).captured(1).toLatin1();
-      p.HasSMask = img.left(400).contains("/SMask");
-      p.Filter = QRegularExpression(QStringLiteral("/Filter\\s*\\[?\\s*/(\\w+)")).match(it2).captured(1).toLatin1();
-      p.Predictor = QRegularExpression(QStringLiteral("/Predictor\\s+(\\d+)")).match(it2).captured(1).toInt();
-      p.Columns = QRegularExpression(QStringLiteral("/Columns\\s+(\\d+)")).match(it2).captured(1).toInt();
-      p.Colors = QRegularExpression(QStringLiteral("/Colors\\s+(\\d+)")).match(it2).captured(1).toInt();
-      p.Pixels = StreamOf(img);
-    }
+    if (xo.hasMatch()) ReadPdfImage(pdf, xo.captured(1).toInt(), p);
     pages.append(p);
   }
   return pages;
