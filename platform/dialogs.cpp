@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 #include "platform/termination.h"
 
@@ -39,7 +41,9 @@ void MakeRoomForTitle(QMessageBox& box) {
   bold.setBold(true);
   const QFontMetrics fm(bold);
   const int button = fm.height() + 10;
-  const int width = fm.horizontalAdvance(box.windowTitle()) + 4 * button + 2 * fm.height();
+  int width = fm.horizontalAdvance(box.windowTitle()) + 4 * button + 2 * fm.height();
+  // A title longer than the screen is wide is cut whatever the box does.
+  if (const QScreen* screen = box.screen()) width = std::min(width, screen->availableGeometry().width() * 9 / 10);
   grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                 grid->columnCount());
 }

@@ -13,6 +13,14 @@ using namespace exportwriter;
 
 namespace {
 
+Page MakePage(const QByteArray& name, const QByteArray& picture, int seed) {
+  Page p;
+  p.Name = name;
+  p.Picture = picture;
+  p.Seed = seed;
+  return p;
+}
+
 bool Write(const QString& dir, const QString& name, char flags, const QByteArray& container) {
   QFile f(dir + u'/' + name);
   return f.open(QIODevice::WriteOnly) && f.write(QByteArray(1, flags) + container) == container.size() + 1;
@@ -33,13 +41,24 @@ int main(int argc, char** argv) {
   const QByteArray jpeg = EncodePicture(PatternImage(24, 16), "JPEG", 80);
   const QByteArray png = EncodePicture(PatternImage(12, 20, true), "PNG");
   Order plain;
-  plain.Pages = {Page{"page001.jpg", jpeg, 2}, Page{"page002.png", png, 0}};
+  plain.Pages = {MakePage("page001.jpg", jpeg, 2), MakePage("page002.png", png, 0)};
 
   Order resolutions;
   resolutions.Identifier = "ORDER-7";
-  resolutions.Pages = {Page{"a.jpg", WithJfifDensity(jpeg, 1, 300, 300), 1},
-                       Page{"b.jpg", WithExifResolution(jpeg, 600, 2, 300, 1, 2, true), 0},
-                       Page{"c.png", WithPngPhys(png, 11811, 11811, 1), 3}};
+  resolutions.Pages = {MakePage("a.jpg", WithJfifDensity(jpeg, 1, 300, 300), 1),
+                       MakePage("b.jpg", WithExifResolution(jpeg, 600, 2, 300, 1, 2, true), 0),
+                       MakePage("c.png", WithPngPhys(png, 11811, 11811, 1), 3)};
+
+  // PNG pages a PDF page takes over as stored: RGB, and a palette with a
+  // transparent entry.
+  const QByteArray rgbPng = EncodePicture(PatternImage(12, 20), "PNG");
+  QImage indexed(9, 7, QImage::Format_Indexed8);
+  indexed.setColorTable({qRgba(200, 0, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200)});
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) indexed.setPixel(x, y, uint((x + y) % 3));
+  const QByteArray palettePng = EncodePicture(indexed, "PNG");
+  Order pngPages;
+  pngPages.Pages = {MakePage("rgb.png", rgbPng, 1), MakePage("palette.png", palettePng, 2)};
 
   Order damaged = plain;
   damaged.Pages[0].LengthField = QByteArray("99999999");
@@ -53,6 +72,9 @@ int main(int argc, char** argv) {
     ok = ok && Write(dir, "resolutions" + suffix, flags, Container(resolutions));
   }
   ok = ok && Write(dir, QStringLiteral("damaged"), 0, Container(damaged));
+  ok = ok && Write(dir, QStringLiteral("png-as-stored"), 4, Container(pngPages));
+  ok = ok && Write(dir, QStringLiteral("png-rgb"), 0, rgbPng);
+  ok = ok && Write(dir, QStringLiteral("png-palette"), 0, palettePng);
   // One seed as the stored text, with the fill characters of the outer layer.
   ok = ok && Write(dir, QStringLiteral("text"), 2, FileText(plain));
   if (!ok) {

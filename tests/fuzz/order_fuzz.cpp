@@ -1,11 +1,14 @@
 // The order-file reader: the outer text layer, the header and the page
 // records with their pictures, through the reader's public entry points.
 // Input: one flag byte (bit 0: previews, bit 1: the rest is the file's text
-// as stored rather than the decoded container), then the bytes.
+// as stored rather than the decoded container, bit 2: pictures a PDF page
+// can hold as stored are kept so), then the bytes. The bytes are also read
+// as one PNG page a PDF image would take over.
 #include <QImageReader>
 
 #include "fuzzsupport.h"
 #include "orderextractor/Unit_depack.h"
+#include "orderextractor/pngstream.h"
 
 using namespace orderextractor;
 
@@ -43,6 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // ending in a real "4" loses its last bytes, as in the customer program.
   if (!(flags & 2)) FUZZ_CHECK(raw.startsWith(decoded) && raw.size() - decoded.size() <= 2);
   (void)ReadPictureResolution(raw);
+  TPngStream png;
+  if (ReadPngStream(raw, png)) {
+    FUZZ_CHECK(png.Width > 0 && png.Height > 0 && !png.Rows.isEmpty());
+    FUZZ_CHECK(png.Components == 1 || (png.Components == 3 && png.Palette.isEmpty()));
+    FUZZ_CHECK(png.Palette.size() % 3 == 0 && png.Palette.size() <= 768);
+  }
 
   auto container = TExportContainer::FromText(text);
   FUZZ_CHECK(container->Size() == decodedSize);
@@ -57,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)PdfPageName(name);
     (void)MultiPdfLogName(name);
     const qint64 before = container->Position();
-    const TPagePicture picture = form->ReadPageImage(*container, form->CurrentKey, name, flags & 1);
+    const TPagePicture picture = form->ReadPageImage(*container, form->CurrentKey, name, flags & 1, flags & 4);
     FUZZ_CHECK(container->Position() >= before && container->Position() <= container->Size());
     if (picture.IsNull()) continue;
     (void)ThumbnailSize(picture.Image.width(), picture.Image.height());
