@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "orderextractor/pdfdocument.h"
@@ -56,6 +57,11 @@ bool CheckRows(TPngStream& png, const QByteArray& trns, QString* why) {
   const qint64 rowBytes = qint64(png.Width) * png.Components;
   const qint64 stride = rowBytes + 1;
   const bool palette = !png.Palette.isEmpty();
+  // Rows of a palette picture are undone whole, two at a time; a picture
+  // wider than this is left to the decoder and its memory limit.
+  if (palette && rowBytes > (qint64(1) << 26)) return Fail(why, "too wide");
+  if (double(stride) * png.Height > 1e15) return Fail(why, "too large");
+  const qint64 total = stride * png.Height;
   const int entries = int(png.Palette.size() / 3);
   uchar alphaOf[256];
   std::memset(alphaOf, 255, sizeof alphaOf);
@@ -65,60 +71,72 @@ bool CheckRows(TPngStream& png, const QByteArray& trns, QString* why) {
     transparent = transparent || alphaOf[i] != 255;
   }
   QImage alpha;
-  if (transparent) {
+  if (palette && transparent) {
     alpha = QImage(png.Width, png.Height, QImage::Format_Grayscale8);
     if (alpha.isNull()) return Fail(why, "out of memory");
   }
   uchar opaque = 255;
 
+  // About a megabyte of output at a time; for a palette picture whole rows.
+  const qint64 chunk = palette ? std::max<qint64>(1, (qint64(1) << 20) / stride) * stride : qint64(1) << 20;
+  std::vector<uchar> buf, prev;
+  try {
+    buf.resize(size_t(std::min(chunk, total)));
+    prev.resize(palette ? size_t(rowBytes) : 0, 0);
+  } catch (const std::bad_alloc&) {
+    return Fail(why, "out of memory");
+  }
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return Fail(why, "the decompressor could not start");
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(png.Rows.constData()));
   z.avail_in = uInt(png.Rows.size());
-  // Whole rows at a time, about a megabyte.
-  const qint64 perChunk = std::max<qint64>(1, (qint64(1) << 20) / stride);
-  std::vector<uchar> buf(size_t(perChunk * stride));
-  std::vector<uchar> prev(palette ? size_t(rowBytes) : 0, 0);
+  qint64 done = 0;  // row bytes inflated and looked at
+  qint64 held = 0;  // palette: bytes of an unfinished row at the front of buf
   int row = 0;
-  qint64 held = 0;  // bytes in buf, the start of a row at 0
   bool ok = true;
   int rc = Z_OK;
-  while (ok && row < png.Height) {
-    const qint64 want = std::min<qint64>(qint64(buf.size()), (png.Height - row) * stride) - held;
+  while (ok && done < total) {
+    const qint64 want = std::min<qint64>(qint64(buf.size()), total - done + held) - held;
     z.next_out = buf.data() + held;
     z.avail_out = uInt(want);
     rc = inflate(&z, Z_NO_FLUSH);
-    held += want - qint64(z.avail_out);
-    if (rc != Z_OK && rc != Z_STREAM_END) {
+    const qint64 got = want - qint64(z.avail_out);
+    if ((rc != Z_OK && rc != Z_STREAM_END) || got == 0) {
       ok = false;
       break;
     }
-    qint64 at = 0;
-    for (; at + stride <= held; at += stride, ++row) {
-      uchar* r = buf.data() + at;
-      if (r[0] > 4) {
-        ok = false;
-        break;
-      }
-      if (!palette) continue;
-      Unfilter(r[0], r + 1, prev.data(), rowBytes);
-      uchar* a = transparent ? alpha.scanLine(row) : nullptr;
-      for (qint64 x = 0; x < rowBytes; ++x) {
-        const uchar index = r[1 + x];
-        if (index >= entries) ok = false;
-        if (a) {
-          a[x] = alphaOf[index];
-          opaque &= a[x];
+    if (!palette) {
+      // Only the filter type at the start of each row matters here.
+      for (qint64 at = (done + stride - 1) / stride * stride; at < done + got; at += stride)
+        if (buf[size_t(at - done)] > 4) ok = false;
+      done += got;
+    } else {
+      held += got;
+      qint64 at = 0;
+      for (; ok && at + stride <= held; at += stride, ++row) {
+        uchar* r = buf.data() + at;
+        if (r[0] > 4) {
+          ok = false;
+          break;
         }
+        Unfilter(r[0], r + 1, prev.data(), rowBytes);
+        uchar* a = alpha.isNull() ? nullptr : alpha.scanLine(row);
+        for (qint64 x = 0; x < rowBytes; ++x) {
+          const uchar index = r[1 + x];
+          if (index >= entries) ok = false;
+          if (a) {
+            a[x] = alphaOf[index];
+            opaque &= a[x];
+          }
+        }
+        std::memcpy(prev.data(), r + 1, size_t(rowBytes));
       }
-      if (!ok) break;
-      std::memcpy(prev.data(), r + 1, size_t(rowBytes));
+      std::memmove(buf.data(), buf.data() + at, size_t(held - at));
+      held -= at;
+      done += at;
     }
-    if (!ok) break;
-    std::memmove(buf.data(), buf.data() + at, size_t(held - at));
-    held -= at;
     // The stream ended before the last row.
-    if (row < png.Height && rc == Z_STREAM_END) ok = false;
+    if (done < total && rc == Z_STREAM_END) ok = false;
   }
   if (ok && rc != Z_STREAM_END) {
     // All rows are in: the stream must end here, with nothing after it.
@@ -131,7 +149,7 @@ bool CheckRows(TPngStream& png, const QByteArray& trns, QString* why) {
   ok = ok && z.avail_in == 0;
   inflateEnd(&z);
   if (!ok) return Fail(why, "the compressed rows are damaged or do not fit the picture");
-  if (transparent && opaque != 255) {
+  if (!alpha.isNull() && opaque != 255) {
     png.Alpha = DeflatePlane(alpha, why);
     if (png.Alpha.isEmpty()) return false;
   }
@@ -206,16 +224,19 @@ bool ReadPngStream(const QByteArray& bytes, TPngStream& out, QString* why) {
   }
   if (!ended) return Fail(why, "no IEND");
   if (idatBytes == 0) return Fail(why, "no IDAT");
-  if (idatBytes > 0x7FFFFFFFLL - 1) return Fail(why, "too large");
-  if (idat.size() == 1) {
-    png.Rows = bytes.mid(qsizetype(idat[0].first), qsizetype(idat[0].second));
-  } else {
-    png.Rows.resize(qsizetype(idatBytes));
-    char* to = png.Rows.data();
-    for (const auto& [at, len] : idat) {
-      std::memcpy(to, bytes.constData() + at, size_t(len));
-      to += len;
+  try {
+    if (idat.size() == 1) {
+      png.Rows = bytes.mid(qsizetype(idat[0].first), qsizetype(idat[0].second));
+    } else {
+      png.Rows.resize(qsizetype(idatBytes));
+      char* to = png.Rows.data();
+      for (const auto& [at, len] : idat) {
+        std::memcpy(to, bytes.constData() + at, size_t(len));
+        to += len;
+      }
     }
+  } catch (const std::bad_alloc&) {
+    return Fail(why, "out of memory");
   }
   if (png.Rows.size() != idatBytes) return Fail(why, "out of memory");
   if (!CheckRows(png, trns, why)) return false;

@@ -303,6 +303,12 @@ TEST(PngStream, TakenOverOrLeftToTheDecoder) {
       {"no IEND", rgb.left(rgb.size() - 12), false, 0, 0, false},
       {"more rows than the picture", Patched(QtPng(exportwriter::PatternImage(9, 4)), "IHDR", [](QByteArray& d) { d[7] = 3; }),
        false, 0, 0, false},
+      {"RGB claiming 2^31 - 1 pixels a row",
+       Patched(rgb, "IHDR", [](QByteArray& d) { d.replace(0, 4, QByteArray("\x7F\xFF\xFF\xFF", 4)); }), false, 0, 0,
+       false},
+      {"palette claiming 2^31 - 1 pixels a row",
+       Patched(paletteFilters.Bytes(), "IHDR", [](QByteArray& d) { d.replace(0, 4, QByteArray("\x7F\xFF\xFF\xFF", 4)); }),
+       false, 0, 0, false},
       {"a filter type that does not exist",
        Chunk("IHDR", QByteArray("\0\0\0\2\0\0\0\1\x08\0\0\0\0", 13)).prepend(QByteArray("\x89PNG\r\n\x1a\n", 8)) +
            Chunk("IDAT", Zlib(QByteArray("\x07\x10\x20", 3))) + Chunk("IEND", {}),
