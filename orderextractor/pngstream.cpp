@@ -194,6 +194,9 @@ bool ReadPngStream(const QByteArray& bytes, TPngStream& out, QString* why) {
       colourType = data[9];
       if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu || compression != 0 || filter != 0)
         return Fail(why, "bad IHDR");
+      // The PNG decoder refuses sides beyond a million pixels; such a
+      // picture is refused as it always was.
+      if (w > 1000000u || h > 1000000u) return Fail(why, "more than a million pixels a side");
       if (depth != 8) return Fail(why, "not 8 bits a sample");
       if (interlace != 0) return Fail(why, "interlaced");
       if (colourType != 0 && colourType != 2 && colourType != 3) return Fail(why, "a colour type with alpha");

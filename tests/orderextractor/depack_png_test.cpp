@@ -269,6 +269,8 @@ TEST(PngStream, TakenOverOrLeftToTheDecoder) {
   HandPng greyKey = Truecolour(8, 8, 0);
   greyKey.Trns = QByteArray("\x00\x10", 2);
   const QByteArray rgb = split.Bytes();
+  const QByteArray wide = Truecolour(1000001, 1, 0).Bytes();
+  EXPECT_TRUE(Decoded(wide).isNull());
   HandPng outOfPalette = Palette(5, 5, 3);
   outOfPalette.Plte.chop(3);  // indices 0..2 in use, two entries
 
@@ -306,6 +308,7 @@ TEST(PngStream, TakenOverOrLeftToTheDecoder) {
       {"RGB claiming 2^31 - 1 pixels a row",
        Patched(rgb, "IHDR", [](QByteArray& d) { d.replace(0, 4, QByteArray("\x7F\xFF\xFF\xFF", 4)); }), false, 0, 0,
        false},
+      {"grey of a million and one pixels a row, refused by the decoder too", wide, false, 0, 0, false},
       {"palette claiming 2^31 - 1 pixels a row",
        Patched(paletteFilters.Bytes(), "IHDR", [](QByteArray& d) { d.replace(0, 4, QByteArray("\x7F\xFF\xFF\xFF", 4)); }),
        false, 0, 0, false},
