@@ -24,10 +24,8 @@ TResolvedFile ResolveStoredFile(const QString& folder, const QString& storedName
   const QString path = ResolveScenarioFile(folder, storedName);
   if (!path.isEmpty() && QFileInfo(path).isFile()) return {path, true};
   if (!path.isEmpty()) return {path, false};
-  // A refused name is reported as it would lie in its folder.
-  QString n = storedName;
-  n.replace(u'\\', u'/');
-  return {platform::WithTrailingBackslash(folder) + n, false};
+  // A refused name is never looked up: the line says what was stored and why.
+  return {RefusedFileLine(folder, storedName), false};
 }
 
 QImage TransparentPicture(int width, int height) {
@@ -206,6 +204,11 @@ void TLayoutRenderer::DrawObject(QPainter& g, const QRectF& rect, const TObjectD
     const QImage drawable = PremultipliedCopy(canvas);
     DrawShadow(g, drawable, object, rect);
     g.drawImage(rect, drawable);
+  } else if (!IsNoShadow(object.Cien)) {
+    // Drawn straight onto the layout, the object leaves its canvas empty, so
+    // its shadow shows nothing; its shadow file is still looked up, and a
+    // missing one reported like every other missing file.
+    ReadShadow(object.Cien);
   }
   g.resetTransform();
 }
@@ -272,11 +275,12 @@ std::optional<TShadow> TLayoutRenderer::ReadShadow(const QString& cien) {
   if (!IsShadowFileName(cien)) return InlineShadow(cien);
   // Written on the customer's PC the name may be a full path into its data
   // folder: the part after the data folder's marker is ours.
-  QString name = cien;
-  name.replace(u'\\', u'/');
+  // The name is kept as stored otherwise, so a refused one is listed as such.
+  QString slashed = cien;
+  slashed.replace(u'\\', u'/');
   static const QString marker = QStringLiteral("/Vantor/nv2/");
-  const qsizetype at = name.indexOf(marker, 0, Qt::CaseInsensitive);
-  if (at >= 0) name = name.mid(at + marker.size());
+  const qsizetype at = slashed.indexOf(marker, 0, Qt::CaseInsensitive);
+  const QString name = at >= 0 ? cien.mid(at + marker.size()) : cien;
   if (folders_.DataDir.isEmpty()) {
     ReportMissingFile(cien);
     return std::nullopt;
@@ -299,7 +303,23 @@ void TLayoutRenderer::DrawShadow(QPainter& g, const QImage& canvas, const TObjec
   const float w = static_cast<float>(rect.width()), h = static_cast<float>(rect.height());
   QRectF target(x - 32 * w / 256, y - 32 * h / 256, w + 64 * w / 256, h + 64 * h / 256);
   target.translate(shadow->DX * ShadowOffsetScale, shadow->DY * ShadowOffsetScale);
-  g.drawImage(target, PremultipliedCopy(MakeShadowBitmap(canvas, *shadow)));
+  g.drawImage(target, ShadowPicture(canvas, *shadow));
+}
+
+QImage TLayoutRenderer::ShadowPicture(const QImage& canvas, const TShadow& shadow) {
+  // The photos of a layout list mostly share their placeholder, frame, mask
+  // and effect, so their canvases and shadows repeat: a shadow is made once
+  // per canvas content, colour and blur. The canvas is kept and compared
+  // whole, so a hash collision can never hand out another object's shadow.
+  const QByteArray key = QByteArray::number(qHashBits(canvas.constBits(), static_cast<size_t>(canvas.sizeInBytes()))) +
+                         ':' + QByteArray::number(shadow.Color) + ':' + QByteArray::number(shadow.Blur) + ':' +
+                         QByteArray::number(canvas.width()) + 'x' + QByteArray::number(canvas.height());
+  if (const TCachedShadow* hit = shadows_.object(key))
+    if (hit->Canvas.format() == canvas.format() && hit->Canvas == canvas) return hit->Shadow;
+  const QImage made = PremultipliedCopy(MakeShadowBitmap(canvas, shadow));
+  const int cost = static_cast<int>((canvas.sizeInBytes() + made.sizeInBytes()) / 1024);
+  shadows_.insert(key, new TCachedShadow{canvas, made}, std::max(1, cost));
+  return made;
 }
 
 void TLayoutRenderer::DrawObjectBox(QPainter& g, const QRectF& rect, const QString& type) {

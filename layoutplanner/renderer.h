@@ -2,6 +2,7 @@
 // The layout renderer: one layout of a scenario drawn into a new 32-bit ARGB
 // picture that fits a box. Works on the values read from the scenario
 // (TLayoutData), so it needs neither the document nor a window.
+#include <QCache>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -126,6 +127,9 @@ class TLayoutRenderer {
   // The shadow definition of `Cien`; none when the named shadow file cannot
   // be read (its path is reported like a missing picture).
   std::optional<TShadow> ReadShadow(const QString& cien);
+  // The shadow picture of a canvas, premultiplied, made once per canvas
+  // content and shadow colour and blur.
+  QImage ShadowPicture(const QImage& canvas, const TShadow& shadow);
 
  private:
   // A placeholder stretched over the whole canvas.
@@ -136,6 +140,12 @@ class TLayoutRenderer {
   QSet<QString> warnedTypes_;
   QImage photo256_, text256_, calendar256_;
   TPictureCache pictures_;
+  struct TCachedShadow {
+    QImage Canvas;
+    QImage Shadow;
+  };
+  // About 64 canvases with their shadows (cost in KiB).
+  QCache<QByteArray, TCachedShadow> shadows_{64 * 512};
 };
 
 }  // namespace layoutplanner

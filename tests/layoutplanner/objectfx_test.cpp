@@ -356,7 +356,7 @@ TEST_F(ObjectFxRender, MaskAndFrameNamesFindTheirFolders) {
       {"other.msk", true, {}},  // another extension: the masks folder too
       {"gone.png", false, folders.MasksDir + "gone.png"},
       {"gone.mask", false, folders.FramesDir + "gone.mask"},
-      {"..\\..\\cut.mask", false, folders.FramesDir + "../../cut.mask"},
+      {"..\\..\\cut.mask", false, "Frames: \"..\\..\\cut.mask\" refused (the name leaves its folder)"},
   };
   for (const auto& c : cases) {
     TObjectData o = Photo();
@@ -404,7 +404,8 @@ TEST_F(ObjectFxRender, ShadowFallsByItsOffsetUnderTheObject) {
       {"C:\\ProgramData\\Vantor\\nv2\\Shadows\\up.shadow", {80, 80}, {320, 320}, kBlue, {}},
       {"NoShadow", {-1, -1}, {320, 320}, 0, {}},
       {"Shadows\\gone.shadow", {-1, -1}, {320, 320}, 0, folders.DataDir + "Shadows/gone.shadow"},
-      {"..\\up.shadow", {-1, -1}, {320, 320}, 0, folders.DataDir + "../up.shadow"},
+      {"..\\up.shadow", {-1, -1}, {320, 320}, 0, QFileInfo(folders.DataDir + "x").dir().dirName() +
+                                                      ": \"..\\up.shadow\" refused (the name leaves its folder)"},
   };
   for (const auto& c : cases) {
     TObjectData o = Photo(rect);
@@ -412,7 +413,9 @@ TEST_F(ObjectFxRender, ShadowFallsByItsOffsetUnderTheObject) {
     const QImage img = RenderOne(o, 400);
     SCOPED_TRACE(c.cien.toStdString());
     EXPECT_EQ(img.pixel(200, 200), kRed);  // the object over its shadow
-    if (c.shadowAt.x() >= 0) EXPECT_EQ(Hex(img.pixel(c.shadowAt)), Hex(c.colour));
+    if (c.shadowAt.x() >= 0) {
+      EXPECT_EQ(Hex(img.pixel(c.shadowAt)), Hex(c.colour));
+    }
     EXPECT_EQ(qAlpha(img.pixel(c.clearAt)), 0);
     EXPECT_EQ(missing, c.reported.isEmpty() ? QStringList() : QStringList{c.reported});
   }

@@ -32,3 +32,64 @@ TEST(XmlDocument, TextsThatXmlCannotHoldAreEscapedOrLeftOut) {
   EXPECT_EQ(back.DocumentElement()->Attribute("a"), QString("<&>\"\t\r\n'"));
   EXPECT_EQ(back.DocumentElement()->FindChildElement("t")->Text(), "abc]]>\r\n" + astral);
 }
+
+namespace {
+QByteArray Nested(int levels) {
+  QByteArray out = "<?xml version=\"1.0\"?>";
+  for (int i = 0; i < levels; ++i) out += "<a>";
+  for (int i = 0; i < levels; ++i) out += "</a>";
+  return out;
+}
+}  // namespace
+
+TEST(XmlDocument, NestingIsRefusedPastTheLimitAndDeepTreesWriteAndFree) {
+  struct Case {
+    int levels;
+    bool loads;
+  };
+  const Case cases[] = {{kMaxXmlDepth, true}, {kMaxXmlDepth + 1, false}, {60000, false}, {400000, false}};
+  for (const Case& c : cases) {
+    TXmlDocument doc;
+    QString error;
+    EXPECT_EQ(doc.LoadFromBytes(Nested(c.levels), &error), c.loads) << c.levels;
+    if (!c.loads) {
+      EXPECT_TRUE(error.contains("nested deeper")) << error.toStdString();
+      EXPECT_EQ(doc.DocumentElement(), nullptr);
+    }
+  }
+  // A tree built in memory has no such limit: it is written and freed
+  // without running out of stack.
+  {
+    TXmlDocument doc;
+    TXmlNode* n = doc.SetDocumentElement("a");
+    for (int i = 0; i < 400000; ++i) n = n->AddChildElement("a");
+    n->SetText("x");
+    const QString text = doc.XmlText();
+    EXPECT_TRUE(text.contains("<a>x</a></a>"));
+    EXPECT_EQ(text.count("</a>"), 400001);
+  }
+}
+
+TEST(XmlDocument, DeclarationAndDocumentTypeSurviveOpenSaveCycles) {
+  const QByteArray files[] = {
+      "<?xml version=\"1.0\" standalone=\"no\"?>\r\n<!DOCTYPE Scenario>\r\n<Scenario/>",
+      "<?xml version=\"1.0\" standalone='no'?>\n\n<!DOCTYPE Scenario [ <!ENTITY e \"x\"> ]>\n<Scenario/>",
+      "<?xml version=\"1.0\" standalone=\"yes\"?><!DOCTYPE Scenario><Scenario/>",
+      "<?xml version=\"1.0\"?><Scenario/>",
+  };
+  const char* standalone[] = {"no", "no", "yes", ""};
+  for (int i = 0; i < 4; ++i) {
+    TXmlDocument first;
+    ASSERT_TRUE(first.LoadFromBytes(files[i])) << i;
+    EXPECT_EQ(first.Standalone(), QString::fromLatin1(standalone[i])) << i;
+    const QByteArray once = first.SaveToBytes();
+    TXmlDocument second;
+    ASSERT_TRUE(second.LoadFromBytes(once)) << i;
+    EXPECT_EQ(second.Standalone(), QString::fromLatin1(standalone[i])) << i;
+    EXPECT_EQ(second.SaveToBytes(), once) << i;
+    if (i == 0) {
+      EXPECT_EQ(first.XmlText(), "<?xml version=\"1.0\" encoding=\"utf-16\" standalone=\"no\"?>\r\n"
+                                 "<!DOCTYPE Scenario>\r\n<Scenario/>\r\n");
+    }
+  }
+}
