@@ -114,22 +114,30 @@ class TLayoutRenderer {
   void DrawObject(QPainter& g, const QRectF& rect, const TObjectData& object);
   void DrawObjectBox(QPainter& g, const QRectF& rect, const QString& type);
   void ApplyRotation(QPainter& g, const QRectF& rect, const TObjectData& object);
-  // The photo on its canvas: placeholder, effect overlay, mask, frame.
-  void DrawPhotoObject(QImage& canvas, const TObjectData& object);
-  void DrawEffectOverlay(QImage& canvas, const TObjectData& object);
-  void ApplyMask(QImage& canvas, const TObjectData& object);
-  void DrawFrame(QImage& canvas, const TObjectData& object);
-  void DrawFrameImage(QImage& canvas, const QString& name);
+  // The pictures a photo is composed of, looked up in its folders (missing
+  // ones reported), each stretched to the canvas.
+  struct TPhotoParts {
+    QImage Effect;
+    QImage Mask;
+    QImage Frame;
+    QString StandardFrame;  // a procedural frame text, in place of Frame
+  };
+  TPhotoParts ReadPhotoParts(const TObjectData& object);
+  QImage PartPicture(const QString& folder, const QString& name);
+  // The photo on its canvas (placeholder, effect overlay, mask, frame, then
+  // the opacity), premultiplied for drawing; `key` names what it was made
+  // of. Made once per such set of parts.
+  QImage PhotoCanvas(const TObjectData& object, QByteArray& key);
+  // A text or calendar placeholder with the opacity, likewise.
+  QImage PlaceholderCanvas(const QImage& placeholder, int opacity, QByteArray& key);
   // The object's shadow from its `Cien`, drawn before the canvas into the
   // object's rectangle grown by an eighth of its size on every side and
-  // moved by its offset.
-  void DrawShadow(QPainter& g, const QImage& canvas, const TObjectData& object, const QRectF& rect);
+  // moved by its offset; made once per canvas key, colour and blur.
+  void DrawShadow(QPainter& g, const QImage& canvas, const QByteArray& canvasKey, const TObjectData& object,
+                  const QRectF& rect);
   // The shadow definition of `Cien`; none when the named shadow file cannot
   // be read (its path is reported like a missing picture).
   std::optional<TShadow> ReadShadow(const QString& cien);
-  // The shadow picture of a canvas, premultiplied, made once per canvas
-  // content and shadow colour and blur.
-  QImage ShadowPicture(const QImage& canvas, const TShadow& shadow);
 
  private:
   // A placeholder stretched over the whole canvas.
@@ -140,12 +148,10 @@ class TLayoutRenderer {
   QSet<QString> warnedTypes_;
   QImage photo256_, text256_, calendar256_;
   TPictureCache pictures_;
-  struct TCachedShadow {
-    QImage Canvas;
-    QImage Shadow;
-  };
-  // About 64 canvases with their shadows (cost in KiB).
-  QCache<QByteArray, TCachedShadow> shadows_{64 * 512};
+  // Composed canvases and their shadows, 256 KiB each: about 64 of each
+  // (cost in KiB).
+  QCache<QByteArray, QImage> canvases_{64 * 256};
+  QCache<QByteArray, QImage> shadows_{64 * 256};
 };
 
 }  // namespace layoutplanner
