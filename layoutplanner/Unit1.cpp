@@ -1184,10 +1184,13 @@ void TForm1::ShowLargeLayout(int index) {
   const float h = static_cast<float>(picture.height());
   LargeViewRatio = w + h > 0 ? w / (w + h) : 0.5f;
   PlaceLargeImage();
-  // A sheet without a size has nothing to draw: a white sheet here would pass
-  // for a real blank page, so the frame stays empty.
-  if (ReadAttrInt(layout, QStringLiteral("ArkuszSzer")) <= 0 || ReadAttrInt(layout, QStringLiteral("ArkuszWys")) <= 0)
-    return;
+  // A sheet without a size has nothing to draw: a white (or grey) sheet here
+  // would pass for a real page, so only the frame's outline is shown.
+  const bool unsized =
+      ReadAttrInt(layout, QStringLiteral("ArkuszSzer")) <= 0 || ReadAttrInt(layout, QStringLiteral("ArkuszWys")) <= 0;
+  Shape1->setStyleSheet(unsized ? QStringLiteral("background: transparent; border: 1px solid #a0a0a0;")
+                                : QStringLiteral("background: #808080; border: 1px solid #a0a0a0;"));
+  if (unsized) return;
   // Drawn onto a white canvas: what the layout leaves transparent shows
   // white, not the frame shape behind the picture.
   QPixmap canvas(picture.size());

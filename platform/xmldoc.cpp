@@ -68,6 +68,15 @@ QString Clean(const QString& s) {
   return Escape(s, [](char16_t) -> const char* { return nullptr; });
 }
 
+// What the reader lets through but XML cannot hold (the stream reader is
+// lenient with NUL and other control characters in places) is dropped as
+// the document is read, so the tree holds what it can write back.
+QString Legal(QStringView v) {
+  for (const QChar c : v)
+    if (c.unicode() < 0x20 || c.isSurrogate() || c.unicode() >= 0xFFFE) return Clean(v.toString());
+  return v.toString();
+}
+
 // A CR written as it is would come back as a line feed (the parser folds
 // line ends), so it goes out as a reference.
 const char* TextReplacement(char16_t c) {
@@ -387,7 +396,7 @@ bool TXmlDocument::LoadFromBytes(const QByteArray& bytes, QString* error) {
       case QXmlStreamReader::DTD: {
         // The reader hands over the blanks before the declaration as part of
         // it; the writer puts each top-level node on a line of its own.
-        QString dtd = r.text().toString();
+        QString dtd = Legal(r.text());
         qsizetype lead = 0;
         while (lead < dtd.size() && dtd[lead].isSpace()) ++lead;
         top_.AppendChild(std::make_unique<TXmlNode>(TXmlNode::Kind::DocumentType, QString(), dtd.mid(lead)));
@@ -400,9 +409,8 @@ bool TXmlDocument::LoadFromBytes(const QByteArray& bytes, QString* error) {
                         .arg(r.lineNumber());
           break;
         }
-        auto node = std::make_unique<TXmlNode>(TXmlNode::Kind::Element, r.qualifiedName().toString());
-        for (const auto& a : r.attributes())
-          node->attrs_.append({a.qualifiedName().toString(), a.value().toString()});
+        auto node = std::make_unique<TXmlNode>(TXmlNode::Kind::Element, Legal(r.qualifiedName()));
+        for (const auto& a : r.attributes()) node->attrs_.append({Legal(a.qualifiedName()), Legal(a.value())});
         current = current->AppendChild(std::move(node));
         startOffset = r.characterOffset();
         break;
@@ -419,26 +427,26 @@ bool TXmlDocument::LoadFromBytes(const QByteArray& bytes, QString* error) {
         const auto kind = r.isCDATA() ? TXmlNode::Kind::CData : TXmlNode::Kind::Text;
         TXmlNode* last = current->Child(current->ChildCount() - 1);
         if (kind == TXmlNode::Kind::Text && last && last->kind_ == TXmlNode::Kind::Text) {
-          last->value_ += r.text();
+          last->value_ += Legal(r.text());
         } else {
-          current->AppendChild(std::make_unique<TXmlNode>(kind, QString(), r.text().toString()));
+          current->AppendChild(std::make_unique<TXmlNode>(kind, QString(), Legal(r.text())));
         }
         startOffset = -1;
         break;
       }
       case QXmlStreamReader::Comment:
-        current->AppendChild(std::make_unique<TXmlNode>(TXmlNode::Kind::Comment, QString(), r.text().toString()));
+        current->AppendChild(std::make_unique<TXmlNode>(TXmlNode::Kind::Comment, QString(), Legal(r.text())));
         startOffset = -1;
         break;
       case QXmlStreamReader::ProcessingInstruction:
         current->AppendChild(std::make_unique<TXmlNode>(TXmlNode::Kind::ProcessingInstruction,
-                                                        r.processingInstructionTarget().toString(),
-                                                        r.processingInstructionData().toString()));
+                                                        Legal(r.processingInstructionTarget()),
+                                                        Legal(r.processingInstructionData())));
         startOffset = -1;
         break;
       case QXmlStreamReader::EntityReference:
         current->AppendChild(
-            std::make_unique<TXmlNode>(TXmlNode::Kind::EntityReference, r.name().toString()));
+            std::make_unique<TXmlNode>(TXmlNode::Kind::EntityReference, Legal(r.name())));
         startOffset = -1;
         break;
       default:

@@ -669,5 +669,9 @@ TEST_F(GroupView, UnsizedLayoutShowsAnEmptyFrame) {
     const bool sized = QString(size).contains("200");
     EXPECT_FALSE(f->Shape1->isHidden()) << size;
     EXPECT_EQ(f->Image2->isHidden(), !sized) << size;
+    // The frame's inside shows the panel, not a sheet.
+    const QImage shown = f->AdvPanel3->grab().toImage();
+    const QPoint centre = f->Shape1->geometry().center();
+    EXPECT_EQ(shown.pixelColor(centre) == f->AdvPanel3->palette().color(QPalette::Window), !sized) << size;
   }
 }

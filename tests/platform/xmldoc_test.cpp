@@ -93,3 +93,19 @@ TEST(XmlDocument, DeclarationAndDocumentTypeSurviveOpenSaveCycles) {
     }
   }
 }
+
+// The stream reader lets a few characters through that XML cannot hold (a
+// NUL inside the document type); the tree drops them as it reads, so what
+// was read is what is written and read back.
+TEST(XmlDocument, CharactersXmlCannotHoldAreDroppedAtRead) {
+  static const char kFile[] = "<?xml version=\"1.0\"?>\r\n<!DOCTYPE Scen\0\0ario>\r\n<Scenario/>";
+  const QByteArray file(kFile, sizeof kFile - 1);
+  TXmlDocument first;
+  ASSERT_TRUE(first.LoadFromBytes(file));
+  ASSERT_EQ(first.Top()->ChildCount(), 2);
+  EXPECT_EQ(first.Top()->Child(0)->NodeValue(), "<!DOCTYPE Scenario>");
+  TXmlDocument second;
+  ASSERT_TRUE(second.LoadFromBytes(first.SaveToBytes()));
+  EXPECT_EQ(second.Top()->Child(0)->NodeValue(), first.Top()->Child(0)->NodeValue());
+  EXPECT_EQ(second.SaveToBytes(), first.SaveToBytes());
+}
