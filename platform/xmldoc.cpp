@@ -77,6 +77,14 @@ QString Legal(QStringView v) {
   return v.toString();
 }
 
+// A name with such a character is no XML name at all: the document is
+// refused rather than read under another name.
+bool IsLegalName(QStringView v) {
+  for (const QChar c : v)
+    if (c.unicode() < 0x20 || c.isSurrogate() || c.unicode() >= 0xFFFE) return false;
+  return true;
+}
+
 // A CR written as it is would come back as a line feed (the parser folds
 // line ends), so it goes out as a reference.
 const char* TextReplacement(char16_t c) {
@@ -384,8 +392,8 @@ bool TXmlDocument::LoadFromBytes(const QByteArray& bytes, QString* error) {
   TXmlNode* current = &top_;
   qint64 startOffset = -1;
   int depth = 0;
-  QString tooDeep;
-  while (!r.atEnd() && tooDeep.isEmpty()) {
+  QString refused;  // why the document is refused beyond the reader's own errors
+  while (!r.atEnd() && refused.isEmpty()) {
     const auto token = r.readNext();
     switch (token) {
       case QXmlStreamReader::StartDocument:
@@ -404,13 +412,19 @@ bool TXmlDocument::LoadFromBytes(const QByteArray& bytes, QString* error) {
       }
       case QXmlStreamReader::StartElement: {
         if (++depth > kMaxXmlDepth) {
-          tooDeep = QStringLiteral("The document is nested deeper than %1 levels (line %2).")
+          refused = QStringLiteral("The document is nested deeper than %1 levels (line %2).")
                         .arg(kMaxXmlDepth)
                         .arg(r.lineNumber());
           break;
         }
-        auto node = std::make_unique<TXmlNode>(TXmlNode::Kind::Element, Legal(r.qualifiedName()));
-        for (const auto& a : r.attributes()) node->attrs_.append({Legal(a.qualifiedName()), Legal(a.value())});
+        bool legal = IsLegalName(r.qualifiedName());
+        for (const auto& a : r.attributes()) legal = legal && IsLegalName(a.qualifiedName());
+        if (!legal) {
+          refused = QStringLiteral("A name holds a character XML does not allow (line %1).").arg(r.lineNumber());
+          break;
+        }
+        auto node = std::make_unique<TXmlNode>(TXmlNode::Kind::Element, r.qualifiedName().toString());
+        for (const auto& a : r.attributes()) node->attrs_.append({a.qualifiedName().toString(), Legal(a.value())});
         current = current->AppendChild(std::move(node));
         startOffset = r.characterOffset();
         break;
@@ -426,10 +440,13 @@ bool TXmlDocument::LoadFromBytes(const QByteArray& bytes, QString* error) {
         if (current == &top_) break;  // blanks between top-level nodes
         const auto kind = r.isCDATA() ? TXmlNode::Kind::CData : TXmlNode::Kind::Text;
         TXmlNode* last = current->Child(current->ChildCount() - 1);
+        const QString text = Legal(r.text());
+        // Nothing left of it: no node (the writer would write none).
+        if (text.isEmpty() && kind == TXmlNode::Kind::Text) break;
         if (kind == TXmlNode::Kind::Text && last && last->kind_ == TXmlNode::Kind::Text) {
-          last->value_ += Legal(r.text());
+          last->value_ += text;
         } else {
-          current->AppendChild(std::make_unique<TXmlNode>(kind, QString(), Legal(r.text())));
+          current->AppendChild(std::make_unique<TXmlNode>(kind, QString(), text));
         }
         startOffset = -1;
         break;
@@ -439,22 +456,29 @@ bool TXmlDocument::LoadFromBytes(const QByteArray& bytes, QString* error) {
         startOffset = -1;
         break;
       case QXmlStreamReader::ProcessingInstruction:
+        if (!IsLegalName(r.processingInstructionTarget())) {
+          refused = QStringLiteral("A name holds a character XML does not allow (line %1).").arg(r.lineNumber());
+          break;
+        }
         current->AppendChild(std::make_unique<TXmlNode>(TXmlNode::Kind::ProcessingInstruction,
-                                                        Legal(r.processingInstructionTarget()),
+                                                        r.processingInstructionTarget().toString(),
                                                         Legal(r.processingInstructionData())));
         startOffset = -1;
         break;
       case QXmlStreamReader::EntityReference:
-        current->AppendChild(
-            std::make_unique<TXmlNode>(TXmlNode::Kind::EntityReference, Legal(r.name())));
+        if (!IsLegalName(r.name())) {
+          refused = QStringLiteral("A name holds a character XML does not allow (line %1).").arg(r.lineNumber());
+          break;
+        }
+        current->AppendChild(std::make_unique<TXmlNode>(TXmlNode::Kind::EntityReference, r.name().toString()));
         startOffset = -1;
         break;
       default:
         break;
     }
   }
-  if (!tooDeep.isEmpty() || r.hasError() || !DocumentElement()) {
-    const QString msg = !tooDeep.isEmpty() ? tooDeep
+  if (!refused.isEmpty() || r.hasError() || !DocumentElement()) {
+    const QString msg = !refused.isEmpty() ? refused
                         : r.hasError()     ? r.errorString() + QStringLiteral(" (line ") +
                                            QString::number(r.lineNumber()) + QStringLiteral(", column ") +
                                            QString::number(r.columnNumber()) + u')'

@@ -108,4 +108,10 @@ TEST(XmlDocument, CharactersXmlCannotHoldAreDroppedAtRead) {
   ASSERT_TRUE(second.LoadFromBytes(first.SaveToBytes()));
   EXPECT_EQ(second.Top()->Child(0)->NodeValue(), first.Top()->Child(0)->NodeValue());
   EXPECT_EQ(second.SaveToBytes(), first.SaveToBytes());
+  // In a name such a character would make another name (here a second
+  // "Count"): the document is refused.
+  TXmlDocument named;
+  QString error;
+  EXPECT_FALSE(named.LoadFromBytes("<Group Count=\"2\" Count\x01=\"1\"/>", &error));
+  EXPECT_TRUE(error.contains("name")) << error.toStdString();
 }
