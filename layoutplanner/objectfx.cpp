@@ -344,6 +344,8 @@ constexpr int kLanes = 8;
 // sums held in registers, so the loops vectorise.
 void GaussPlanes(std::vector<std::vector<float>>& planes, int w, int h, const std::vector<float>& k, int r) {
   const TReach reach = ReachOf(planes[0], w, h, r);
+  // Nothing but transparent pixels: nothing to blur.
+  if (reach.x0 > reach.x1) return;
   // Kept between calls: fresh large blocks cost a page fault per page.
   thread_local std::vector<float> tmp, pad;
   tmp.assign(static_cast<size_t>(w) * h, 0.0f);
@@ -351,10 +353,6 @@ void GaussPlanes(std::vector<std::vector<float>>& planes, int w, int h, const st
   const int blocks = (span + kLanes - 1) / kLanes;
   pad.assign(static_cast<size_t>(blocks) * kLanes + 2 * r, 0.0f);
   for (auto& p : planes) {
-    if (reach.x0 > reach.x1) {
-      std::fill(p.begin(), p.end(), 0.0f);
-      continue;
-    }
     // Across: the padded row holds the columns x0 - r .. x0 + blocks * 8 + r.
     for (int y = reach.y0; y <= reach.y1; ++y) {
       const float* src = p.data() + static_cast<size_t>(y) * w;
