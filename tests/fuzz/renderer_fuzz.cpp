@@ -94,19 +94,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input in(data, size);
-  // The side pictures of this input.
-  Picture(in, folders.FramesDir + "f.png");
-  Picture(in, folders.FramesDir + "k.mask");
-  Picture(in, folders.MasksDir + "m.png");
-  Picture(in, folders.EffectsDir + "e.png");
-  Picture(in, folders.ClipartsDir + "c.png");
-  Picture(in, folders.ThemesDir + "t.png");
+  // One side picture made anew by this input (all of them at the first);
+  // writing every one each time would slow the runs down to a crawl.
+  static bool made = false;
+  const QString pictures[] = {folders.FramesDir + "f.png",   folders.FramesDir + "k.mask",
+                              folders.MasksDir + "m.png",    folders.EffectsDir + "e.png",
+                              folders.ClipartsDir + "c.png", folders.ThemesDir + "t.png"};
+  if (!made) {
+    for (const QString& p : pictures) Picture(in, p);
+    made = true;
+  } else {
+    Picture(in, pictures[in.Byte() % 6]);
+  }
   {
     QFile shadow(folders.DataDir + "s.shadow");
     if (shadow.open(QIODevice::WriteOnly | QIODevice::Truncate))
       shadow.write(QStringLiteral("Color=%1\r\nBlur=%2\r\nDX=%3\r\nDY=%4\r\n")
                        .arg(Colour(in))
-                       .arg(in.Range(-300, 300))
+                       .arg(in.Byte() % 16 == 0 ? in.Range(-300, 300) : in.Range(-2, 12))
                        .arg(in.Int())
                        .arg(in.Int())
                        .toLatin1());
@@ -138,7 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const kShadows[] = {"NoShadow", "", "s.shadow", "\\\\server\\x.shadow"};
     o.Cien = in.Pick(kShadows);
     if (in.Byte() % 3 == 0)
-      o.Cien = QStringLiteral("%1;%2;%3;%4").arg(Colour(in)).arg(in.Range(-20, 300)).arg(in.Int()).arg(in.Int());
+      o.Cien = QStringLiteral("%1;%2;%3;%4")
+                   .arg(Colour(in))
+                   .arg(in.Byte() % 16 == 0 ? in.Range(-20, 300) : in.Range(-2, 12))
+                   .arg(in.Int())
+                   .arg(in.Int());
     l.Objects << o;
   }
   if (in.Byte() % 2) {
