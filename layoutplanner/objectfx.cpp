@@ -309,91 +309,38 @@ void ApplyExposureCurve(QImage& bitmap, TCurveChannel channel, int adjust) {
 
 namespace {
 
-// The rows and columns a blur can reach: the box around every pixel of
-// `plane` that is not 0, grown by the radius and kept within the bitmap.
-struct TReach {
-  int x0, x1, y0, y1;  // inclusive; empty when x0 > x1
-};
-TReach ReachOf(const std::vector<float>& plane, int w, int h, int r) {
-  TReach b{w, -1, h, -1};
-  for (int y = 0; y < h; ++y) {
-    const float* row = plane.data() + static_cast<size_t>(y) * w;
-    int first = -1, last = -1;
-    for (int x = 0; x < w; ++x)
-      if (row[x] != 0.0f) {
-        if (first < 0) first = x;
-        last = x;
-      }
-    if (first < 0) continue;
-    b.x0 = std::min(b.x0, first);
-    b.x1 = std::max(b.x1, last);
-    b.y0 = std::min(b.y0, y);
-    b.y1 = std::max(b.y1, y);
-  }
-  if (b.x1 < 0) return b;
-  return {std::max(0, b.x0 - r), std::min(w - 1, b.x1 + r), std::max(0, b.y0 - r), std::min(h - 1, b.y1 + r)};
+// dst[x] += src[x] * k over a row, in blocks of eight the compiler turns
+// into vector instructions.
+inline void AddScaledRow(float* __restrict dst, const float* __restrict src, float k, int n) {
+  int x = 0;
+  for (; x + 8 <= n; x += 8)
+    for (int j = 0; j < 8; ++j) dst[x + j] += src[x + j] * k;
+  for (; x < n; ++x) dst[x] += src[x] * k;
 }
 
-// One output value from a window of 2r + 1 samples: the kernel is symmetric,
-// so mirrored samples share their weight.
-constexpr int kLanes = 8;
-
 // One separable pass pair over `planes` float planes of w x h; beyond the
-// edges counts as 0, and so does everything outside the reach of the
-// non-zero pixels, which is left out. Eight outputs at a time with their
-// sums held in registers, so the loops vectorise.
+// edges counts as 0. Loops run over whole rows so that they vectorise.
 void GaussPlanes(std::vector<std::vector<float>>& planes, int w, int h, const std::vector<float>& k, int r) {
-  const TReach reach = ReachOf(planes[0], w, h, r);
-  // Nothing but transparent pixels: nothing to blur.
-  if (reach.x0 > reach.x1) return;
   // Kept between calls: fresh large blocks cost a page fault per page.
   thread_local std::vector<float> tmp, pad;
-  tmp.assign(static_cast<size_t>(w) * h, 0.0f);
-  const int span = reach.x1 - reach.x0 + 1;
-  const int blocks = (span + kLanes - 1) / kLanes;
-  pad.assign(static_cast<size_t>(blocks) * kLanes + 2 * r, 0.0f);
+  tmp.resize(static_cast<size_t>(w) * h);
+  pad.assign(static_cast<size_t>(w) + 2 * r, 0.0f);
   for (auto& p : planes) {
-    // Across: the padded row holds the columns x0 - r .. x0 + blocks * 8 + r.
-    for (int y = reach.y0; y <= reach.y1; ++y) {
+    for (int y = 0; y < h; ++y) {
       const float* src = p.data() + static_cast<size_t>(y) * w;
-      std::fill(pad.begin(), pad.end(), 0.0f);
-      const int from = std::max(0, reach.x0 - r), to = std::min(w, reach.x0 + blocks * kLanes + r);
-      std::copy(src + from, src + to, pad.begin() + (from - (reach.x0 - r)));
       float* dst = tmp.data() + static_cast<size_t>(y) * w;
-      for (int b = 0; b < blocks; ++b) {
-        const float* win = pad.data() + b * kLanes;
-        float acc[kLanes];
-        for (int j = 0; j < kLanes; ++j) acc[j] = win[r + j] * k[r];
-        for (int i = 0; i < r; ++i) {
-          const float ki = k[i];
-          for (int j = 0; j < kLanes; ++j) acc[j] += (win[i + j] + win[2 * r - i + j]) * ki;
-        }
-        const int x = reach.x0 + b * kLanes;
-        const int n = std::min(kLanes, reach.x1 + 1 - x);
-        for (int j = 0; j < n; ++j) dst[x + j] = acc[j];
+      std::copy(src, src + w, pad.begin() + r);
+      std::fill(dst, dst + w, 0.0f);
+      for (int i = 0; i <= 2 * r; ++i) {
+        AddScaledRow(dst, pad.data() + i, k[i], w);
       }
     }
-    // Down: column blocks over the rows of the reach.
-    std::fill(p.begin(), p.end(), 0.0f);
-    for (int y = reach.y0; y <= reach.y1; ++y) {
+    for (int y = 0; y < h; ++y) {
       float* dst = p.data() + static_cast<size_t>(y) * w;
-      const int lo = std::max(-r, reach.y0 - y), hi = std::min(r, reach.y1 - y);
-      for (int x = reach.x0; x <= reach.x1; x += kLanes) {
-        const int n = std::min(kLanes, reach.x1 + 1 - x);
-        float acc[kLanes] = {};
-        if (n == kLanes) {
-          for (int i = lo; i <= hi; ++i) {
-            const float* src = tmp.data() + static_cast<size_t>(y + i) * w + x;
-            const float ki = k[i + r];
-            for (int j = 0; j < kLanes; ++j) acc[j] += src[j] * ki;
-          }
-        } else {
-          for (int i = lo; i <= hi; ++i) {
-            const float* src = tmp.data() + static_cast<size_t>(y + i) * w + x;
-            for (int j = 0; j < n; ++j) acc[j] += src[j] * k[i + r];
-          }
-        }
-        for (int j = 0; j < n; ++j) dst[x + j] = acc[j];
+      std::fill(dst, dst + w, 0.0f);
+      const int lo = std::max(-r, -y), hi = std::min(r, h - 1 - y);
+      for (int i = lo; i <= hi; ++i) {
+        AddScaledRow(dst, tmp.data() + static_cast<size_t>(y + i) * w, k[i + r], w);
       }
     }
   }
