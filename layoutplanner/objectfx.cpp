@@ -186,7 +186,8 @@ QImage PremultipliedCopy(const QImage& image) {
     for (int x = 0; x < w; ++x) {
       const QRgb p = s[x];
       const uint a = qAlpha(p);
-      d[x] = a == 255 ? p : a == 0 ? 0u : qPremultiply(p);
+      // Opaque and black pixels (a shadow's) are their own premultiplied form.
+      d[x] = a == 255 || (p & 0xFFFFFFu) == 0 ? p : a == 0 ? 0u : qPremultiply(p);
     }
   }
   return out;
