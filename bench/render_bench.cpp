@@ -242,6 +242,19 @@ int main(int argc, char** argv) {
     std::printf("40 photos with effect, mask, frame, blur-10 shadow: %.1f ms (plain %.1f ms): %.2f ms per object "
                 "(%.2f ms more than a plain photo), missing files %d\n",
                 tf, tp, tf / 40, (tf - tp) / 40, static_cast<int>(missing.size()));
+    // The same photos with nothing shared: every object has an opacity of
+    // its own, so no canvas and no shadow is made twice (the worst case).
+    double unshared = 0;
+    for (int k = 0; k < 5; ++k) {
+      TLayoutData u = fx;
+      for (int i = 0; i < u.Objects.size(); ++i) u.Objects[i].Opacity = 1 + k * 40 + i;
+      QElapsedTimer t;
+      t.start();
+      r.RenderLayout(u, 1600, 1000, false, nullptr);
+      unshared += t.nsecsElapsed() / 1e6;
+    }
+    unshared /= 5;
+    std::printf("the same 40 photos, no two alike: %.1f ms: %.2f ms per object\n", unshared, unshared / 40);
     if (!pngDir.isEmpty()) r.RenderLayout(fx, 1600, 1000, false, nullptr).save(pngDir + "/photos_fx.png");
     // The steps on their own, 200 times each.
     QImage canvas(256, 256, QImage::Format_ARGB32);

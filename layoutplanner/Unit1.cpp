@@ -713,6 +713,7 @@ void TForm1::ShowALModel() { StatusBar1->SetPanelText(2, ALModel); }
 
 void TForm1::LoadScenario(const QString& fileName) {
   Nodes = TScenarioNodes();
+  ImportLeftOut.clear();
   QString error;
   if (LoadScenarioDocument(XMLDoc1, fileName, Nodes, &error)) {
     ALModel = ReadAttrText(Nodes.Root, QStringLiteral("ALModel"), QString());
@@ -775,6 +776,7 @@ bool TForm1::aScenarioSaveAsExecute() {
 
 void TForm1::aScenarioNewExecute() {
   if (AskSaveChanges()) {
+    ImportLeftOut.clear();
     Nodes = NewScenarioDocument(XMLDoc1);
     ALModel.clear();
     ShowALModel();
@@ -817,6 +819,8 @@ void TForm1::aImportExecute() {
     if (LayoutsNode) TreeView1->setCurrentItem(LayoutsNode);
     ALModel = ReadAttrText(Nodes.Root, QStringLiteral("ALModel"), QString());
     ShowALModel();
+    // The names the import left out head the missing-files list.
+    if (!ImportLeftOut.isEmpty() && Form_ErrorList) Form_ErrorList->ShowModal();
   }
   UpdateCaption();
   UpdateActions();
@@ -971,7 +975,9 @@ void TForm1::FillLayoutGrid() {
     ++page;
   }
   gridLayoutCount_ = row;
-  if (Form_ErrorList) Form_ErrorList->SetLines(missing);
+  // Names the last import left out stay listed until another scenario is
+  // opened, ahead of what this drawing missed.
+  if (Form_ErrorList) Form_ErrorList->SetLines(ImportLeftOut + missing);
 
   ControlsLoaded = false;
   MinA = ReadAttrInt(Nodes.Group, QStringLiteral("MinA"), 0);
@@ -981,19 +987,33 @@ void TForm1::FillLayoutGrid() {
 }
 
 void TForm1::SetupRangeSlider() {
-  const int n = ReadAttrInt(Nodes.Group, QStringLiteral("Count"), 0);
-  const int a = ReadAttrInt(Nodes.Group, QStringLiteral("CountA"), 0);
-  const int c = ReadAttrInt(Nodes.Group, QStringLiteral("CountC"), 0);
+  // The slider spans the layouts really present; counts and limits read from
+  // the file are brought within it (and stored so), so the slider, the list,
+  // the tree and the file agree.
+  const TGroupCounts read{ReadAttrInt(Nodes.Group, QStringLiteral("Count"), 0),
+                          ReadAttrInt(Nodes.Group, QStringLiteral("CountA"), 0),
+                          ReadAttrInt(Nodes.Group, QStringLiteral("CountC"), 0), MinA, MinC};
+  const TGroupCounts g = FitGroupCounts(gridLayoutCount_, read);
+  if (Nodes.Group && !(g == read)) {
+    WriteAttrInt(Nodes.Group, QStringLiteral("Count"), g.Count);
+    WriteAttrInt(Nodes.Group, QStringLiteral("CountA"), g.CountA);
+    WriteAttrInt(Nodes.Group, QStringLiteral("CountC"), g.CountC);
+    if (g.MinA != read.MinA) WriteAttrInt(Nodes.Group, QStringLiteral("MinA"), g.MinA);
+    if (g.MinC != read.MinC) WriteAttrInt(Nodes.Group, QStringLiteral("MinC"), g.MinC);
+  }
+  MinA = g.MinA;
+  MinC = g.MinC;
   const int minimum = HasCoverLayout ? 0 : 1;
-  const int maximum = HasCoverLayout ? n - 1 : n;
+  const int maximum = minimum + g.Count - 1;
   AdvRangeSlider1->SetRange(minimum, maximum);
   AdvRangeSlider1->SetPositionLeft(minimum);
   AdvRangeSlider1->SetPositionRight(maximum);
-  AdvRangeSlider1->SetPositionLeft(minimum + a);
-  AdvRangeSlider1->SetPositionRight(maximum - c);
+  AdvRangeSlider1->SetPositionLeft(minimum + g.CountA);
+  AdvRangeSlider1->SetPositionRight(maximum - g.CountC);
   // No layouts: nothing to divide into ranges.
-  AdvRangeSlider1->setEnabled(gridLayoutCount_ > 0 && maximum >= minimum);
-  MarkGridRanges(a, c);
+  AdvRangeSlider1->setEnabled(gridLayoutCount_ > 0);
+  MarkTreeRanges(g.CountA, g.CountC);
+  MarkGridRanges(g.CountA, g.CountC);
 }
 
 void TForm1::AdvRangeSlider1Change() {
@@ -1108,6 +1128,12 @@ void TForm1::aDeleteLayoutExecute() {
   const int answer = platform::Dialogs().MessageBox(this, LT(1003), LT(1004), platform::MsgType::Confirmation,
                                                     platform::mbYes | platform::mbNo, platform::mbYes);
   if (answer != platform::mrYes) return;
+  // The layout the large view shows (the tree's current layout node) keeps
+  // its node selected; when it goes, the layout that takes its place does.
+  int shown = -1;
+  if (QTreeWidgetItem* cur = TreeView1->currentItem(); cur && LayoutsNode && cur->parent() == LayoutsNode)
+    shown = LayoutsNode->indexOfChild(cur);
+  if (shown >= 0) shown -= static_cast<int>(std::count_if(stack.begin(), stack.end(), [&](int i) { return i < shown; }));
   // Highest first, so the indexes below stay right; an index past the
   // layouts is ignored.
   {
@@ -1125,9 +1151,15 @@ void TForm1::aDeleteLayoutExecute() {
   XMLDoc1.SetModified(true);
   FillLayoutGrid();
   QTreeWidgetItem* node = TreeView1->currentItem();
-  if (!node && LayoutsNode) {
+  if (shown >= 0 && LayoutsNode) {
+    const int count = LayoutsNode->childCount();
+    node = count > 0 ? LayoutsNode->child(std::min(shown, count - 1)) : LayoutsNode;
+  } else if (!node && LayoutsNode) {
     node = LayoutsNode;
+  }
+  if (node) {
     const QSignalBlocker block(TreeView1);
+    TreeView1->clearSelection();
     TreeView1->setCurrentItem(node);
   }
   TreeView1Change(node);
@@ -1152,6 +1184,13 @@ void TForm1::ShowLargeLayout(int index) {
   const float h = static_cast<float>(picture.height());
   LargeViewRatio = w + h > 0 ? w / (w + h) : 0.5f;
   PlaceLargeImage();
+  // A sheet without a size has nothing to draw: a white (or grey) sheet here
+  // would pass for a real page, so only the frame's outline is shown.
+  const bool unsized =
+      ReadAttrInt(layout, QStringLiteral("ArkuszSzer")) <= 0 || ReadAttrInt(layout, QStringLiteral("ArkuszWys")) <= 0;
+  Shape1->setStyleSheet(unsized ? QStringLiteral("background: transparent; border: 1px solid #a0a0a0;")
+                                : QStringLiteral("background: #808080; border: 1px solid #a0a0a0;"));
+  if (unsized) return;
   // Drawn onto a white canvas: what the layout leaves transparent shows
   // white, not the frame shape behind the picture.
   QPixmap canvas(picture.size());
@@ -1452,8 +1491,14 @@ void TForm1::btnSelectPhotoClick() {
   if (files.isEmpty()) return;
   PhotoDir = platform::ExtractFilePath(files.first());
   QImage picture;
-  // A picture that does not load leaves the old picture file in place.
-  if (!picture.load(files.first())) return;
+  // A picture that does not load leaves the old picture file in place, and
+  // the user learns why nothing changed.
+  if (!picture.load(files.first())) {
+    platform::Dialogs().MessageBox(this, QStringLiteral("The file is not a picture that can be read:\n") +
+                                             QDir::toNativeSeparators(files.first()),
+                                   windowTitle(), platform::MsgType::Warning, platform::mbOK, platform::mbOK);
+    return;
+  }
   const QString target = PictureFileName(scenario);
   QString error;
   QByteArray bytes;

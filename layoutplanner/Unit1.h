@@ -139,6 +139,8 @@ class TForm1 : public platform::TForm {
   QString ALModel;
   int MinA = 0;
   int MinC = 0;
+  // Lines for the names the last import left out (the album's own names).
+  QStringList ImportLeftOut;
   quint32 IPColor = 0xFF000000u;
   quint32 BgColor = 0xFF000000u;
   bool HasCoverLayout = false;

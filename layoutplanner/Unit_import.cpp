@@ -182,6 +182,7 @@ bool TForm_Import::ImportAlbum(const QString& fileName) {
         throw platform::Error(QStringLiteral("No scenario is open."));
       ApplyImport(Form1->XMLDoc1, Form1->Nodes, result);
       skipped = result.SkippedFiles;
+      Form1->ImportLeftOut = result.LeftOut;
       ok = true;
     } catch (const std::exception& e) {
       AdvSmoothProgressBar1->hide();

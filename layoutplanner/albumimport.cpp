@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QTemporaryDir>
 #include <charconv>
 #include <cmath>
@@ -176,6 +177,11 @@ struct TSheetRow {
   QString Params;
 };
 
+QString LeftOutLine(int sheetKolej, const QString& where, const QString& stored) {
+  return QStringLiteral("Left out at import: sheet %1, %2: ").arg(sheetKolej).arg(where) +
+         (stored.isEmpty() ? QStringLiteral("(no file name)") : stored);
+}
+
 class TConverter {
  public:
   TConverter(const TImportOptions& options, TImportResult& result) : opt_(options), res_(result) {}
@@ -190,8 +196,11 @@ class TConverter {
     objects.ParamByName(QStringLiteral("arkuszid")).SetInteger(row.Id);
     objects.Open();
     int photos = 0;
+    sheetKolej_ = row.Kolej;
     for (objects.First(); !objects.Eof(); objects.Next()) {
       const QString type = objects.FieldByName(QStringLiteral("TYP")).AsString();
+      objectKolej_ = objects.FieldByName(QStringLiteral("KOLEJ")).AsInteger();
+      objectType_ = type;
       const TParamLines params(objects.FieldByName(QStringLiteral("PARAMS")).AsString());
       if (type == QLatin1String("FOTKA")) {
         ImportPhoto(node, objects, params, sheet);
@@ -230,11 +239,14 @@ class TConverter {
     if (params.Has(name)) WriteChildText(node, name, params.Value(name));
   }
 
-  // A stored full path cut to the sub-folder, or nothing (and noted as skipped).
-  QString Cut(const QString& path, const QString& subFolder) {
+  // A stored full path cut to the sub-folder, or nothing (and listed as left
+  // out, with the object and the value it came from).
+  QString Cut(const QString& path, const QString& subFolder, const QString& value) {
     if (path.isEmpty()) return QString();
     if (auto rest = CutCustomerPath(path, subFolder, opt_.CustomerDataDir)) return *rest;
     res_.SkippedFiles = true;
+    res_.LeftOut << LeftOutLine(sheetKolej_, QStringLiteral("object %1 (%2) %3").arg(objectKolej_).arg(objectType_, value),
+                                path);
     return QString();
   }
 
@@ -242,15 +254,15 @@ class TConverter {
     TXmlNode* obj = WriteObjectGeometry(layout, q, sheet, QStringLiteral("FOTKA"));
     if (opt_.PhotoExtras) {
       QString frame = params.Value(QStringLiteral("Ramka"));
-      if (!frame.isEmpty() && !frame.startsWith(QLatin1String("Standard"))) frame = Cut(frame, QStringLiteral("Frames"));
+      if (!frame.isEmpty() && !frame.startsWith(QLatin1String("Standard"))) frame = Cut(frame, QStringLiteral("Frames"), QStringLiteral("Ramka"));
       WriteChildIfNotEmpty(obj, QStringLiteral("Ramka"), frame);
       QString mask = params.Value(QStringLiteral("Maska"));
       if (!mask.isEmpty()) {
         const bool frameMask = FileExt(mask) == QLatin1String(".mask");
-        mask = Cut(mask, frameMask ? QStringLiteral("Frames") : QStringLiteral("Masks"));
+        mask = Cut(mask, frameMask ? QStringLiteral("Frames") : QStringLiteral("Masks"), QStringLiteral("Maska"));
       }
       WriteChildIfNotEmpty(obj, QStringLiteral("Maska"), mask);
-      WriteChildIfNotEmpty(obj, QStringLiteral("Efekt"), Cut(params.Value(QStringLiteral("Efekt")), QStringLiteral("Effects")));
+      WriteChildIfNotEmpty(obj, QStringLiteral("Efekt"), Cut(params.Value(QStringLiteral("Efekt")), QStringLiteral("Effects"), QStringLiteral("Efekt")));
     }
     if (opt_.Shadows) CopyParam(obj, params, QStringLiteral("Cien"));
   }
@@ -275,7 +287,7 @@ class TConverter {
                         const QString& type, const QString& subFolder) {
     TXmlNode* obj = WriteObjectGeometry(layout, q, sheet, type);
     if (type == QLatin1String("KALENDARZ")) CopyParam(obj, params, QStringLiteral("CalendarType"));
-    WriteChildIfNotEmpty(obj, QStringLiteral("File"), Cut(q.FieldByName(QStringLiteral("PLIK")).AsString(), subFolder));
+    WriteChildIfNotEmpty(obj, QStringLiteral("File"), Cut(q.FieldByName(QStringLiteral("PLIK")).AsString(), subFolder, QStringLiteral("PLIK")));
     if (opt_.Shadows) CopyParam(obj, params, QStringLiteral("Cien"));
   }
 
@@ -307,12 +319,16 @@ class TConverter {
         WriteChildIfNotEmpty(bg, QStringLiteral("Kadr") + out, params.Value(QStringLiteral("Kadr") + in));
       } else {
         res_.SkippedFiles = true;  // the side keeps its type, without a photo
+        res_.LeftOut << LeftOutLine(sheetKolej_, QStringLiteral("background Plik") + in, p);
       }
     }
   }
 
   const TImportOptions& opt_;
   TImportResult& res_;
+  int sheetKolej_ = 0;
+  int objectKolej_ = 0;
+  QString objectType_;
 };
 
 }  // namespace
@@ -334,7 +350,7 @@ TImportResult ImportAlbumFile(const QString& fileName, const TImportOptions& opt
   QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
 
   TImportResult result;
-  {
+  try {
     platform::Database db;
     db.SetDatabaseName(copy);
     db.SetLogin(options.Login);
@@ -394,6 +410,14 @@ TImportResult ImportAlbumFile(const QString& fileName, const TImportOptions& opt
     }
     tr.Rollback();
     db.Close();
+  } catch (const platform::Error& e) {
+    // The engine names the file it was given, our private copy: the user
+    // knows only the album he chose.
+    QString message = e.Message();
+    message.replace(copy, fileName);
+    message.replace(QDir::toNativeSeparators(copy), fileName);
+    message.replace(work.path(), QFileInfo(fileName).absolutePath());
+    throw platform::Error(message);
   }
   return result;
 }

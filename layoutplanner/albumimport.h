@@ -114,6 +114,10 @@ struct TImportResult {
   // Names that were left out: background photos and files outside the
   // customer's data folders.
   bool SkippedFiles = false;
+  // One line per left-out name, in album order: the sheet's KOLEJ, the
+  // object's KOLEJ, type and value (or the background side) and the name
+  // as stored in the album.
+  QStringList LeftOut;
 };
 
 // Reads and converts an album file. Throws platform::Error (the reason in

@@ -187,6 +187,9 @@ void FillSolid(QImage& image, const QRect& rect, TArgb colour) {
 }
 
 void ApplyOpacityToCanvas(QImage& canvas, int opacity) {
+  // Whole percent: a value read from a file beyond 0..100 would overflow the
+  // alpha table's conversion.
+  opacity = std::clamp(opacity, 0, 100);
   if (opacity == 0) return;
   if (canvas.format() != QImage::Format_ARGB32) canvas = canvas.convertToFormat(QImage::Format_ARGB32);
   const float m = static_cast<float>(opacity) * 0.01f;

@@ -1,6 +1,8 @@
 #include "layoutplanner/lproutines.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QWidget>
 #include <cmath>
 #include <limits>
@@ -12,10 +14,41 @@ namespace layoutplanner {
 
 static_assert(std::numeric_limits<long double>::digits == 64, "extended precision needed");
 
+namespace {
+// A message box is as wide as its text, and a short text ("'XYZ'?") leaves
+// too little title bar for the caption: the window manager cuts it. The box
+// is widened to its caption as it is shown.
+class CaptionWidth : public QObject {
+ public:
+  explicit CaptionWidth(QString caption) : caption_(std::move(caption)) { qApp->installEventFilter(this); }
+  ~CaptionWidth() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* box = qobject_cast<QMessageBox*>(watched); box && box->windowTitle() == caption_)
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+          label->setMinimumWidth(std::max(label->minimumWidth(), CaptionBoxWidth(caption_, box->font())));
+    return false;
+  }
+
+ private:
+  QString caption_;
+};
+}  // namespace
+
+int CaptionBoxWidth(const QString& caption, const QFont& font) {
+  // The title bar's icon and buttons take about as much as this beside the text.
+  constexpr int kTitleBarExtras = 120;
+  QFont title = font;
+  title.setBold(true);
+  return QFontMetrics(title).horizontalAdvance(caption) + kTitleBarExtras;
+}
+
 void ShowErrorBox(const QString& tag, const QString& message) {
   try {
-    platform::Dialogs().MessageBox(QApplication::activeWindow(), message, QStringLiteral("Błąd: ") + tag,
-                                   platform::MsgType::Warning, platform::mbOK, platform::mbOK);
+    const QString caption = QStringLiteral("Błąd: ") + tag;
+    const CaptionWidth fit(caption);
+    platform::Dialogs().MessageBox(QApplication::activeWindow(), message, caption, platform::MsgType::Warning,
+                                   platform::mbOK, platform::mbOK);
   } catch (...) {
     // The box reports someone else's trouble; its own is not worth another box.
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 // The routines LayoutPlanner's helper form has besides the common ones: the
 // warning box, the two geometry routines, the picture copy and the decimal
 // rectangle text of scenario files.
@@ -21,6 +22,8 @@ struct TRectF {
   friend bool operator==(const TRectF&, const TRectF&) = default;
 };
 
+// The width a warning box needs so the window manager shows its caption whole.
+int CaptionBoxWidth(const QString& caption, const QFont& font);
 // A warning box with an OK button; caption "Błąd: " + tag. Never throws.
 void ShowErrorBox(const QString& tag, const QString& message);
 

@@ -186,7 +186,8 @@ QImage PremultipliedCopy(const QImage& image) {
     for (int x = 0; x < w; ++x) {
       const QRgb p = s[x];
       const uint a = qAlpha(p);
-      d[x] = a == 255 ? p : a == 0 ? 0u : qPremultiply(p);
+      // Opaque and black pixels (a shadow's) are their own premultiplied form.
+      d[x] = a == 255 || (p & 0xFFFFFFu) == 0 ? p : a == 0 ? 0u : qPremultiply(p);
     }
   }
   return out;
@@ -250,6 +251,24 @@ void ApplyColorMatrix(QImage& bitmap, const float m[5][5]) {
       for (int v = 0; v < 256; ++v) table[b][v] = Clamp255((v / 255.0f * m[c][c] + m[4][c]) * 255.0f);
     }
     const int n = bitmap.width() * 4, h = bitmap.height();
+    // Colour channels that the matrix sets to one value whatever they held
+    // (a shadow's black) need no look-up per pixel.
+    bool constantColour = true;
+    for (int b = 0; b < 3 && constantColour; ++b)
+      for (int v = 1; v < 256; ++v)
+        if (table[b][v] != table[b][0]) {
+          constantColour = false;
+          break;
+        }
+    if (constantColour) {
+      const QRgb colour = qRgb(table[2][0], table[1][0], table[0][0]) & 0xFFFFFFu;
+      const int w = bitmap.width();
+      for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+        for (int x = 0; x < w; ++x) line[x] = (static_cast<QRgb>(table[3][line[x] >> 24]) << 24) | colour;
+      }
+      return;
+    }
     for (int y = 0; y < h; ++y) {
       uint8_t* p = bitmap.scanLine(y);
       for (int x = 0; x < n; x += 4)

@@ -12,19 +12,21 @@ namespace layoutplanner {
 void TRangeSliderModel::SetRange(int minimum, int maximum) {
   min_ = minimum;
   max_ = std::max(minimum, maximum);
-  left_ = std::clamp(left_, min_, max_);
-  right_ = std::clamp(right_, left_, max_);
+  // An empty range has no step to stand past.
+  const bool empty = maximum < minimum;
+  left_ = std::clamp(left_, min_, empty ? min_ : max_ + 1);
+  right_ = std::clamp(right_, empty ? min_ : std::max(min_ - 1, left_ - 1), max_);
 }
 
 bool TRangeSliderModel::SetLeft(int value) {
-  const int v = std::clamp(value, min_, right_);
+  const int v = std::clamp<long long>(value, min_, static_cast<long long>(right_) + 1);
   if (v == left_) return false;
   left_ = v;
   return true;
 }
 
 bool TRangeSliderModel::SetRight(int value) {
-  const int v = std::clamp(value, left_, max_);
+  const int v = std::clamp<long long>(value, static_cast<long long>(left_) - 1, max_);
   if (v == right_) return false;
   right_ = v;
   return true;
@@ -32,15 +34,43 @@ bool TRangeSliderModel::SetRight(int value) {
 
 int TRangeSliderGeometry::XOf(int value, int minimum, int maximum) const {
   if (maximum <= minimum) return TrackLeft;
-  return TrackLeft + static_cast<int>(std::lround(static_cast<double>(value - minimum) * (TrackRight - TrackLeft) /
-                                                  (maximum - minimum)));
+  const double share = (static_cast<double>(value) - minimum) / (static_cast<double>(maximum) - minimum);
+  return TrackLeft + static_cast<int>(std::lround(std::clamp(share, 0.0, 1.0) * (TrackRight - TrackLeft)));
 }
 
 int TRangeSliderGeometry::ValueAt(int x, int minimum, int maximum) const {
   if (maximum <= minimum || TrackRight <= TrackLeft) return minimum;
   const double share = static_cast<double>(x - TrackLeft) / (TrackRight - TrackLeft);
-  const int v = minimum + static_cast<int>(std::lround(share * (maximum - minimum)));
-  return std::clamp(v, minimum, maximum);
+  const double v = minimum + std::round(share * (static_cast<double>(maximum) - minimum));
+  return static_cast<int>(std::clamp<double>(v, minimum, maximum));
+}
+
+std::vector<TRangeSliderTick> RangeSliderTicks(const TRangeSliderGeometry& g, int minimum, int maximum,
+                                               int labelWidth) {
+  std::vector<TRangeSliderTick> out;
+  if (maximum < minimum) return out;
+  const long long steps = static_cast<long long>(maximum) - minimum;
+  const long long pixels = std::max(1, g.TrackRight - g.TrackLeft);
+  // At most one tick every second pixel: beyond that the marks run together.
+  const long long stride = std::max<long long>(1, (2 * steps + pixels - 1) / pixels);
+  const double stepWidth = steps > 0 ? static_cast<double>(pixels) / steps : 1e9;
+  // Labels every `every` values, a multiple of the tick stride.
+  long long every = stride;
+  if (stepWidth * every < labelWidth) {
+    const long long need = static_cast<long long>(std::ceil(labelWidth / stepWidth));
+    every = (need + stride - 1) / stride * stride;
+  }
+  every = std::min(every, std::max<long long>(1, steps));
+  const long long lastRegular = steps / every * every;
+  for (long long k = 0; k <= steps; k += stride) {
+    const int v = static_cast<int>(minimum + k);
+    out.push_back({v, g.XOf(v, minimum, maximum), k % every == 0});
+  }
+  // The last value always gets its tick; its number when it does not run
+  // into the one before.
+  if (out.back().Value != maximum) out.push_back({maximum, g.XOf(maximum, minimum, maximum), false});
+  if (steps > 0 && !out.back().Labelled && (steps - lastRegular) * stepWidth >= labelWidth) out.back().Labelled = true;
+  return out;
 }
 
 namespace {
@@ -84,8 +114,15 @@ void TRangeSlider::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const TRangeSliderGeometry g = Geometry();
   const int mn = model_.Minimum(), mx = model_.Maximum();
-  const int xl = g.XOf(model_.Left(), mn, mx);
-  const int xr = g.XOf(model_.Right(), mn, mx);
+  int xl = g.XOf(model_.Left(), mn, mx);
+  int xr = g.XOf(model_.Right(), mn, mx);
+  // An empty middle part: the thumbs meet half way between their values.
+  if (model_.Left() > model_.Right()) {
+    const double a = (static_cast<double>(model_.Right()) - mn) / std::max(1.0, static_cast<double>(mx) - mn);
+    const double b = (static_cast<double>(model_.Left()) - mn) / std::max(1.0, static_cast<double>(mx) - mn);
+    const double mid = std::clamp((a + b) / 2, 0.0, 1.0);
+    xl = xr = g.TrackLeft + static_cast<int>(std::lround(mid * (g.TrackRight - g.TrackLeft)));
+  }
   const bool on = isEnabled();
 
   // The track in the colours of the three ranges.
@@ -103,23 +140,16 @@ void TRangeSlider::paintEvent(QPaintEvent*) {
 
   // Ticks at every step, numbered as often as the numbers fit.
   const QFontMetrics fm(font());
-  const int steps = std::max(0, mx - mn);
-  const int labelWidth = fm.horizontalAdvance(QString::number(std::max(std::abs(mn), std::abs(mx)))) + 6;
-  const double stepWidth = steps > 0 ? static_cast<double>(g.TrackRight - g.TrackLeft) / steps : 1e9;
-  int every = 1;
-  while (every * stepWidth < labelWidth && every < steps) ++every;
+  const int labelWidth =
+      fm.horizontalAdvance(QString::number(std::max(std::abs(static_cast<long long>(mn)), std::abs(static_cast<long long>(mx))))) + 6;
   p.setPen(palette().color(on ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
   if (mx >= mn && on) {
-    const int lastRegular = mn + (steps / every) * every;
-    for (int v = mn; v <= mx; ++v) {
-      const int x = g.XOf(v, mn, mx);
-      // The last number is shown too when it does not run into the one before.
-      const bool labelled = (v - mn) % every == 0 || (v == mx && (mx - lastRegular) * stepWidth >= labelWidth);
-      p.drawLine(x, kTrackY + 10, x, kTrackY + (labelled ? 16 : 13));
-      if (labelled) {
-        const QString t = QString::number(v);
-        const int w = fm.horizontalAdvance(t);
-        p.drawText(QRect(x - w / 2 - 2, kTrackY + 17, w + 4, fm.height()), Qt::AlignCenter, t);
+    for (const TRangeSliderTick& t : RangeSliderTicks(g, mn, mx, labelWidth)) {
+      p.drawLine(t.X, kTrackY + 10, t.X, kTrackY + (t.Labelled ? 16 : 13));
+      if (t.Labelled) {
+        const QString text = QString::number(t.Value);
+        const int w = fm.horizontalAdvance(text);
+        p.drawText(QRect(t.X - w / 2 - 2, kTrackY + 17, w + 4, fm.height()), Qt::AlignCenter, text);
       }
     }
   }
@@ -158,13 +188,24 @@ void TRangeSlider::mousePressEvent(QMouseEvent* e) {
   else
     dragging_ = dl < dr ? Thumb::Left : Thumb::Right;
   focusThumb_ = dragging_;
-  MoveThumb(dragging_, g.ValueAt(x, mn, mx));
+  MoveThumb(dragging_, DragValue(x));
   update();
+}
+
+int TRangeSlider::DragValue(int x) const {
+  const TRangeSliderGeometry g = Geometry();
+  const int mn = model_.Minimum(), mx = model_.Maximum();
+  const int v = g.ValueAt(x, mn, mx);
+  // Half a step past the other thumb empties the middle part.
+  const double half = mx > mn ? 0.5 * (g.TrackRight - g.TrackLeft) / (static_cast<double>(mx) - mn) : 0;
+  if (dragging_ == Thumb::Left && x > g.XOf(model_.Right(), mn, mx) + half) return model_.Right() + 1;
+  if (dragging_ == Thumb::Right && x < g.XOf(model_.Left(), mn, mx) - half) return model_.Left() - 1;
+  return v;
 }
 
 void TRangeSlider::mouseMoveEvent(QMouseEvent* e) {
   if (dragging_ == Thumb::None) return;
-  MoveThumb(dragging_, Geometry().ValueAt(e->position().toPoint().x(), model_.Minimum(), model_.Maximum()));
+  MoveThumb(dragging_, DragValue(e->position().toPoint().x()));
 }
 
 void TRangeSlider::mouseReleaseEvent(QMouseEvent*) { dragging_ = Thumb::None; }

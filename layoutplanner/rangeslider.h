@@ -4,11 +4,15 @@
 // leading layouts form range A (left of the left thumb) and how many trailing
 // layouts form range C (right of the right thumb).
 #include <QWidget>
+#include <vector>
 
 namespace layoutplanner {
 
-// The numbers behind the slider, apart from any drawing. The thumbs never
-// cross: left <= right, both within [minimum, maximum].
+// The numbers behind the slider, apart from any drawing. The thumbs stand on
+// the first and the last value of the middle part; an empty middle part has
+// the left thumb one step past the right one (drawn as meeting), so
+// left <= right + 1, with minimum <= left <= maximum + 1 and
+// minimum - 1 <= right <= maximum.
 class TRangeSliderModel {
  public:
   // An empty range (maximum < minimum) keeps both thumbs on the minimum.
@@ -37,6 +41,18 @@ struct TRangeSliderGeometry {
   // The nearest position to pixel x (clamped to the range).
   int ValueAt(int x, int minimum, int maximum) const;
 };
+
+// One tick mark under the track.
+struct TRangeSliderTick {
+  int Value = 0;
+  int X = 0;
+  bool Labelled = false;
+};
+// The ticks of a range on a track: one per value while the values fit the
+// pixels, else at an even stride, so there are never more ticks than the
+// track has pixels whatever the range; labels where `labelWidth` pixels fit.
+std::vector<TRangeSliderTick> RangeSliderTicks(const TRangeSliderGeometry& g, int minimum, int maximum,
+                                               int labelWidth);
 
 class TRangeSlider : public QWidget {
   Q_OBJECT
@@ -69,6 +85,8 @@ class TRangeSlider : public QWidget {
  private:
   enum class Thumb { None, Left, Right };
   void MoveThumb(Thumb thumb, int value);
+  // The value a dragged thumb takes at pixel x.
+  int DragValue(int x) const;
   TRangeSliderModel model_;
   Thumb dragging_ = Thumb::None;
   Thumb focusThumb_ = Thumb::Left;

@@ -24,10 +24,8 @@ TResolvedFile ResolveStoredFile(const QString& folder, const QString& storedName
   const QString path = ResolveScenarioFile(folder, storedName);
   if (!path.isEmpty() && QFileInfo(path).isFile()) return {path, true};
   if (!path.isEmpty()) return {path, false};
-  // A refused name is reported as it would lie in its folder.
-  QString n = storedName;
-  n.replace(u'\\', u'/');
-  return {platform::WithTrailingBackslash(folder) + n, false};
+  // A refused name is never looked up: the line says what was stored and why.
+  return {RefusedFileLine(folder, storedName), false};
 }
 
 QImage TransparentPicture(int width, int height) {
@@ -178,10 +176,11 @@ void TLayoutRenderer::ApplyRotation(QPainter& g, const QRectF& rect, const TObje
 void TLayoutRenderer::DrawObject(QPainter& g, const QRectF& rect, const TObjectData& object) {
   const QString& type = object.Type;
   ApplyRotation(g, rect, object);
-  QImage canvas;
+  // The object's canvas, ready to draw, and what it was made from.
+  QImage drawable;
+  QByteArray key;
   if (type == u"FOTKA" && !photo256_.isNull()) {
-    canvas = NewObjectCanvas();
-    DrawPhotoObject(canvas, object);
+    drawable = PhotoCanvas(object, key);
   } else if (type == u"KLIPART") {
     // Straight onto the layout: it turns with the object but has no opacity.
     const TResolvedFile file = ResolveStoredFile(folders_.ClipartsDir, object.File);
@@ -194,20 +193,60 @@ void TLayoutRenderer::DrawObject(QPainter& g, const QRectF& rect, const TObjectD
     else
       DrawPicturePart(g, rect, picture, QRectF(0, 0, picture.width(), picture.height()));
   } else if (type == u"TEKST" && !text256_.isNull()) {
-    canvas = text256_;
+    drawable = PlaceholderCanvas(text256_, object.Opacity, key);
   } else if (type == u"KALENDARZ" && !calendar256_.isNull()) {
-    canvas = calendar256_;
+    drawable = PlaceholderCanvas(calendar256_, object.Opacity, key);
   } else {
     DrawObjectBox(g, rect, type);
   }
-  if (!canvas.isNull()) {
-    ApplyOpacityToCanvas(canvas, object.Opacity);
-    // The same picture in the painter's own format, for the shadow and the object.
-    const QImage drawable = PremultipliedCopy(canvas);
-    DrawShadow(g, drawable, object, rect);
+  if (!drawable.isNull()) {
+    DrawShadow(g, drawable, key, object, rect);
     g.drawImage(rect, drawable);
+  } else if (!IsNoShadow(object.Cien)) {
+    // Drawn straight onto the layout, the object leaves its canvas empty, so
+    // its shadow shows nothing; its shadow file is still looked up, and a
+    // missing one reported like every other missing file.
+    ReadShadow(object.Cien);
   }
   g.resetTransform();
+}
+
+namespace {
+QByteArray KeyPart(const QImage& image) { return QByteArray::number(image.isNull() ? 0 : image.cacheKey()) + ':'; }
+}  // namespace
+
+QImage TLayoutRenderer::PlaceholderCanvas(const QImage& placeholder, int opacity, QByteArray& key) {
+  key = "P:" + KeyPart(placeholder) + QByteArray::number(opacity);
+  if (const QImage* hit = canvases_.object(key)) return *hit;
+  QImage canvas = placeholder;
+  ApplyOpacityToCanvas(canvas, opacity);
+  // The same picture in the painter's own format, for the shadow and the object.
+  const QImage drawable = PremultipliedCopy(canvas);
+  canvases_.insert(key, new QImage(drawable), std::max<int>(1, static_cast<int>(drawable.sizeInBytes() / 1024)));
+  return drawable;
+}
+
+QImage TLayoutRenderer::PhotoCanvas(const TObjectData& object, QByteArray& key) {
+  // The pictures are looked up (and missing ones reported) for every object;
+  // only their composition is shared. Each picture comes from the picture
+  // cache, which decodes a file anew when it changed: its cache key then
+  // changes, and so does the composition's.
+  const TPhotoParts parts = ReadPhotoParts(object);
+  key = "F:" + KeyPart(photo256_) + KeyPart(parts.Effect) + KeyPart(parts.Mask) + KeyPart(parts.Frame) +
+        parts.StandardFrame.toUtf8() + ':' + QByteArray::number(object.Opacity);
+  if (const QImage* hit = canvases_.object(key)) return *hit;
+  QImage canvas = photo256_;
+  if (!parts.Effect.isNull()) DrawOverStraight(canvas, parts.Effect);
+  // The mask cuts the photo and its overlay; the frame comes on top, uncut.
+  if (!parts.Mask.isNull()) MaskAlpha(canvas, parts.Mask);
+  if (!parts.StandardFrame.isEmpty())
+    DrawStandardFrame(canvas, parts.StandardFrame);
+  else if (!parts.Frame.isNull())
+    DrawOverStraight(canvas, parts.Frame);
+  ApplyOpacityToCanvas(canvas, object.Opacity);
+  const QImage drawable = PremultipliedCopy(canvas);
+  canvases_.insert(key, new QImage(drawable), std::max<int>(1, static_cast<int>(drawable.sizeInBytes() / 1024)));
+  return drawable;
 }
 
 QString TLayoutRenderer::FoundFile(const QString& folder, const QString& storedName) {
@@ -217,66 +256,41 @@ QString TLayoutRenderer::FoundFile(const QString& folder, const QString& storedN
   return {};
 }
 
-void TLayoutRenderer::DrawPhotoObject(QImage& canvas, const TObjectData& object) {
-  canvas = photo256_;
-  DrawEffectOverlay(canvas, object);
-  // The mask cuts the photo and its overlay; the frame comes on top, uncut.
-  ApplyMask(canvas, object);
-  DrawFrame(canvas, object);
+QImage TLayoutRenderer::PartPicture(const QString& folder, const QString& name) {
+  const QString path = FoundFile(folder, name);
+  if (path.isEmpty()) return {};
+  QImage picture = LoadPictureAt256(path);
+  if (picture.isNull()) ReportMissingFile(path);
+  return picture;
 }
 
-void TLayoutRenderer::DrawEffectOverlay(QImage& canvas, const TObjectData& object) {
-  if (object.Efekt.isEmpty()) return;
-  const QString path = FoundFile(folders_.EffectsDir, object.Efekt);
-  if (path.isEmpty()) return;
-  const QImage picture = LoadPictureAt256(path);
-  if (picture.isNull())
-    ReportMissingFile(path);
-  else
-    DrawOverStraight(canvas, picture);
-}
-
-void TLayoutRenderer::ApplyMask(QImage& canvas, const TObjectData& object) {
-  if (object.Maska.isEmpty()) return;
-  // ".mask" pictures lie with the frames; ".png" and any other name in the
-  // masks folder (names are never used outside their folder).
-  const QString ext = StoredFileExt(object.Maska);
-  const QString& folder = ext == u".mask" ? folders_.FramesDir : folders_.MasksDir;
-  const QString path = FoundFile(folder, object.Maska);
-  if (path.isEmpty()) return;
-  const QImage mask = LoadPictureAt256(path);
-  if (mask.isNull())
-    ReportMissingFile(path);
-  else
-    MaskAlpha(canvas, mask);
-}
-
-void TLayoutRenderer::DrawFrame(QImage& canvas, const TObjectData& object) {
+TLayoutRenderer::TPhotoParts TLayoutRenderer::ReadPhotoParts(const TObjectData& object) {
+  TPhotoParts parts;
+  // Looked up in drawing order, so missing files are listed in that order.
+  if (!object.Efekt.isEmpty()) parts.Effect = PartPicture(folders_.EffectsDir, object.Efekt);
+  if (!object.Maska.isEmpty()) {
+    // ".mask" pictures lie with the frames; ".png" and any other name in the
+    // masks folder (names are never used outside their folder).
+    const QString ext = StoredFileExt(object.Maska);
+    parts.Mask = PartPicture(ext == u".mask" ? folders_.FramesDir : folders_.MasksDir, object.Maska);
+  }
   if (IsStandardFrame(object.Ramka))
-    DrawStandardFrame(canvas, object.Ramka);
+    parts.StandardFrame = object.Ramka;
   else if (!object.Ramka.isEmpty())
-    DrawFrameImage(canvas, object.Ramka);
-}
-
-void TLayoutRenderer::DrawFrameImage(QImage& canvas, const QString& name) {
-  const QString path = FoundFile(folders_.FramesDir, name);
-  if (path.isEmpty()) return;
-  const QImage picture = LoadPictureAt256(path);
-  if (picture.isNull())
-    ReportMissingFile(path);
-  else
-    DrawOverStraight(canvas, picture);
+    parts.Frame = PartPicture(folders_.FramesDir, object.Ramka);
+  return parts;
 }
 
 std::optional<TShadow> TLayoutRenderer::ReadShadow(const QString& cien) {
   if (!IsShadowFileName(cien)) return InlineShadow(cien);
   // Written on the customer's PC the name may be a full path into its data
   // folder: the part after the data folder's marker is ours.
-  QString name = cien;
-  name.replace(u'\\', u'/');
+  // The name is kept as stored otherwise, so a refused one is listed as such.
+  QString slashed = cien;
+  slashed.replace(u'\\', u'/');
   static const QString marker = QStringLiteral("/Vantor/nv2/");
-  const qsizetype at = name.indexOf(marker, 0, Qt::CaseInsensitive);
-  if (at >= 0) name = name.mid(at + marker.size());
+  const qsizetype at = slashed.indexOf(marker, 0, Qt::CaseInsensitive);
+  const QString name = at >= 0 ? cien.mid(at + marker.size()) : cien;
   if (folders_.DataDir.isEmpty()) {
     ReportMissingFile(cien);
     return std::nullopt;
@@ -291,7 +305,8 @@ std::optional<TShadow> TLayoutRenderer::ReadShadow(const QString& cien) {
   return ShadowFromLines(lines);
 }
 
-void TLayoutRenderer::DrawShadow(QPainter& g, const QImage& canvas, const TObjectData& object, const QRectF& rect) {
+void TLayoutRenderer::DrawShadow(QPainter& g, const QImage& canvas, const QByteArray& canvasKey,
+                                 const TObjectData& object, const QRectF& rect) {
   if (IsNoShadow(object.Cien)) return;
   const std::optional<TShadow> shadow = ReadShadow(object.Cien);
   if (!shadow) return;
@@ -299,7 +314,16 @@ void TLayoutRenderer::DrawShadow(QPainter& g, const QImage& canvas, const TObjec
   const float w = static_cast<float>(rect.width()), h = static_cast<float>(rect.height());
   QRectF target(x - 32 * w / 256, y - 32 * h / 256, w + 64 * w / 256, h + 64 * h / 256);
   target.translate(shadow->DX * ShadowOffsetScale, shadow->DY * ShadowOffsetScale);
-  g.drawImage(target, PremultipliedCopy(MakeShadowBitmap(canvas, *shadow)));
+  // The photos of a layout list mostly share their placeholder, frame, mask
+  // and effect: a shadow is made once per canvas and shadow colour and blur.
+  const QByteArray key = canvasKey + ":S:" + QByteArray::number(shadow->Color) + ':' + QByteArray::number(shadow->Blur);
+  if (const QImage* hit = shadows_.object(key)) {
+    g.drawImage(target, *hit);
+    return;
+  }
+  const QImage made = PremultipliedCopy(MakeShadowBitmap(canvas, *shadow));
+  shadows_.insert(key, new QImage(made), std::max<int>(1, static_cast<int>(made.sizeInBytes() / 1024)));
+  g.drawImage(target, made);
 }
 
 void TLayoutRenderer::DrawObjectBox(QPainter& g, const QRectF& rect, const QString& type) {

@@ -2,6 +2,7 @@
 // The layout renderer: one layout of a scenario drawn into a new 32-bit ARGB
 // picture that fits a box. Works on the values read from the scenario
 // (TLayoutData), so it needs neither the document nor a window.
+#include <QCache>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -113,16 +114,27 @@ class TLayoutRenderer {
   void DrawObject(QPainter& g, const QRectF& rect, const TObjectData& object);
   void DrawObjectBox(QPainter& g, const QRectF& rect, const QString& type);
   void ApplyRotation(QPainter& g, const QRectF& rect, const TObjectData& object);
-  // The photo on its canvas: placeholder, effect overlay, mask, frame.
-  void DrawPhotoObject(QImage& canvas, const TObjectData& object);
-  void DrawEffectOverlay(QImage& canvas, const TObjectData& object);
-  void ApplyMask(QImage& canvas, const TObjectData& object);
-  void DrawFrame(QImage& canvas, const TObjectData& object);
-  void DrawFrameImage(QImage& canvas, const QString& name);
+  // The pictures a photo is composed of, looked up in its folders (missing
+  // ones reported), each stretched to the canvas.
+  struct TPhotoParts {
+    QImage Effect;
+    QImage Mask;
+    QImage Frame;
+    QString StandardFrame;  // a procedural frame text, in place of Frame
+  };
+  TPhotoParts ReadPhotoParts(const TObjectData& object);
+  QImage PartPicture(const QString& folder, const QString& name);
+  // The photo on its canvas (placeholder, effect overlay, mask, frame, then
+  // the opacity), premultiplied for drawing; `key` names what it was made
+  // of. Made once per such set of parts.
+  QImage PhotoCanvas(const TObjectData& object, QByteArray& key);
+  // A text or calendar placeholder with the opacity, likewise.
+  QImage PlaceholderCanvas(const QImage& placeholder, int opacity, QByteArray& key);
   // The object's shadow from its `Cien`, drawn before the canvas into the
   // object's rectangle grown by an eighth of its size on every side and
-  // moved by its offset.
-  void DrawShadow(QPainter& g, const QImage& canvas, const TObjectData& object, const QRectF& rect);
+  // moved by its offset; made once per canvas key, colour and blur.
+  void DrawShadow(QPainter& g, const QImage& canvas, const QByteArray& canvasKey, const TObjectData& object,
+                  const QRectF& rect);
   // The shadow definition of `Cien`; none when the named shadow file cannot
   // be read (its path is reported like a missing picture).
   std::optional<TShadow> ReadShadow(const QString& cien);
@@ -136,6 +148,10 @@ class TLayoutRenderer {
   QSet<QString> warnedTypes_;
   QImage photo256_, text256_, calendar256_;
   TPictureCache pictures_;
+  // Composed canvases and their shadows, 256 KiB each: about 64 of each
+  // (cost in KiB).
+  QCache<QByteArray, QImage> canvases_{64 * 256};
+  QCache<QByteArray, QImage> shadows_{64 * 256};
 };
 
 }  // namespace layoutplanner

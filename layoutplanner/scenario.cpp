@@ -85,8 +85,20 @@ void StripNonElements(TXmlNode* node) {
 
 LayoutRange RangeOfLayout(int index, int count, int countA, int countC) {
   if (index < countA) return LayoutRange::A;
-  if (index < count - countC) return LayoutRange::B;
+  // Counts read from a file may be anywhere in the integer range.
+  if (index < static_cast<long long>(count) - countC) return LayoutRange::B;
   return LayoutRange::C;
+}
+
+TGroupCounts FitGroupCounts(int layouts, const TGroupCounts& read) {
+  TGroupCounts g;
+  const int n = std::max(0, layouts);
+  g.Count = n;
+  g.MinA = std::clamp(read.MinA, 0, n);
+  g.MinC = std::clamp(read.MinC, 0, n - g.MinA);
+  g.CountA = std::clamp(read.CountA, g.MinA, n - g.MinC);
+  g.CountC = std::clamp(read.CountC, g.MinC, n - g.CountA);
+  return g;
 }
 
 // ---------------------------------------------------------------------------
@@ -200,6 +212,38 @@ void DeleteScenarioThumbnail(const QString& scenarioFile) {
 
 // ---------------------------------------------------------------------------
 // Stored file names
+
+QString ScenarioFileRefusal(const QString& storedName) {
+  if (storedName.isEmpty()) return QStringLiteral("no file name stored");
+  if (storedName.contains(QChar(0))) return QStringLiteral("the name holds a NUL character");
+  QString n = storedName;
+  n.replace(u'\\', u'/');
+  if (n.startsWith(QLatin1String("//"))) return QStringLiteral("a network path");
+  if (n.startsWith(u'/')) return QStringLiteral("an absolute path");
+  if (n.size() >= 2 && n[1] == u':') return QStringLiteral("a path on a drive");
+  int depth = 0;
+  for (const QString& p : n.split(u'/')) {
+    if (p.isEmpty() || p == QStringLiteral(".")) continue;
+    if (p == QStringLiteral("..")) {
+      if (depth == 0) return QStringLiteral("the name leaves its folder");
+      --depth;
+      continue;
+    }
+    ++depth;
+  }
+  if (depth == 0) return QStringLiteral("the name is the folder itself");
+  return QString();
+}
+
+QString RefusedFileLine(const QString& folder, const QString& storedName) {
+  QString f = folder;
+  while (f.endsWith(u'/') || f.endsWith(u'\\')) f.chop(1);
+  const QString sub = f.mid(std::max(f.lastIndexOf(u'/'), f.lastIndexOf(u'\\')) + 1);
+  QString name = storedName;
+  name.replace(QChar(0), QStringLiteral("\\0"));
+  if (storedName.isEmpty()) return sub + QStringLiteral(": no file name stored");
+  return sub + QStringLiteral(": \"") + name + QStringLiteral("\" refused (") + ScenarioFileRefusal(storedName) + u')';
+}
 
 QString ResolveScenarioFile(const QString& folder, const QString& storedName) {
   if (storedName.isEmpty() || storedName.contains(QChar(0))) return QString();

@@ -46,6 +46,21 @@ enum class LayoutRange { A, B, C };
 // when index < count - countC, else C (A wins where they overlap).
 LayoutRange RangeOfLayout(int index, int count, int countA, int countC);
 
+// The group's counts as the range slider can hold them for `layouts`
+// layouts: Count is the number of layouts, 0 <= MinA, MinA + MinC <= layouts,
+// CountA >= MinA, CountC >= MinC and CountA + CountC <= layouts (range B may
+// be empty). Values read from a file may be anything; the limits win over
+// the counts, and MinA over MinC.
+struct TGroupCounts {
+  int Count = 0;
+  int CountA = 0;
+  int CountC = 0;
+  int MinA = 0;
+  int MinC = 0;
+  bool operator==(const TGroupCounts&) const = default;
+};
+TGroupCounts FitGroupCounts(int layouts, const TGroupCounts& read);
+
 // ---- the document ----
 // The element references the main window keeps for the open scenario.
 struct TScenarioNodes {
@@ -95,5 +110,11 @@ void DeleteScenarioThumbnail(const QString& scenarioFile);
 // would leave the folder is refused. Returns the path to use (which may not
 // exist), or an empty text when the name is refused.
 QString ResolveScenarioFile(const QString& folder, const QString& storedName);
+// Why ResolveScenarioFile refuses a stored name ("" when it does not).
+QString ScenarioFileRefusal(const QString& storedName);
+// The missing-files line for a refused name: the folder's own name, the
+// stored name as it stands and the reason, so it does not read as a path
+// that was tried.
+QString RefusedFileLine(const QString& folder, const QString& storedName);
 
 }  // namespace layoutplanner

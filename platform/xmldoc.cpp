@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <vector>
 
 #include "platform/textfile.h"
 
@@ -66,6 +68,23 @@ QString Clean(const QString& s) {
   return Escape(s, [](char16_t) -> const char* { return nullptr; });
 }
 
+// What the reader lets through but XML cannot hold (the stream reader is
+// lenient with NUL and other control characters in places) is dropped as
+// the document is read, so the tree holds what it can write back.
+QString Legal(QStringView v) {
+  for (const QChar c : v)
+    if (c.unicode() < 0x20 || c.isSurrogate() || c.unicode() >= 0xFFFE) return Clean(v.toString());
+  return v.toString();
+}
+
+// A name with such a character is no XML name at all: the document is
+// refused rather than read under another name.
+bool IsLegalName(QStringView v) {
+  for (const QChar c : v)
+    if (c.unicode() < 0x20 || c.isSurrogate() || c.unicode() >= 0xFFFE) return false;
+  return true;
+}
+
 // A CR written as it is would come back as a line feed (the parser folds
 // line ends), so it goes out as a reference.
 const char* TextReplacement(char16_t c) {
@@ -92,29 +111,22 @@ const char* AttributeReplacement(char16_t c) {
   }
 }
 
-void WriteNode(const TXmlNode& node, QString& out) {
+void WriteOpenTag(const TXmlNode& node, QString& out) {
+  out += u'<';
+  out += node.NodeName();
+  for (const auto& a : node.Attributes()) {
+    out += u' ';
+    out += a.first;
+    out += QLatin1String("=\"");
+    AppendEscaped(out, a.second, AttributeReplacement);
+    out += u'"';
+  }
+}
+
+void WriteLeaf(const TXmlNode& node, QString& out) {
   switch (node.NodeKind()) {
-    case TXmlNode::Kind::Element: {
-      out += u'<';
-      out += node.NodeName();
-      for (const auto& a : node.Attributes()) {
-        out += u' ';
-        out += a.first;
-        out += QLatin1String("=\"");
-        AppendEscaped(out, a.second, AttributeReplacement);
-        out += u'"';
-      }
-      if (node.ChildCount() == 0 && node.ShortEmptyForm()) {
-        out += QLatin1String("/>");
-        return;
-      }
-      out += u'>';
-      for (int i = 0; i < node.ChildCount(); ++i) WriteNode(*node.Child(i), out);
-      out += QLatin1String("</");
-      out += node.NodeName();
-      out += u'>';
-      return;
-    }
+    case TXmlNode::Kind::Element:
+      break;
     case TXmlNode::Kind::Text:
       AppendEscaped(out, node.NodeValue(), TextReplacement);
       return;
@@ -142,6 +154,65 @@ void WriteNode(const TXmlNode& node, QString& out) {
   }
 }
 
+// Written with a stack of its own: a tree built in memory may be deeper than
+// the reader accepts, and the thread's stack must not decide whether it saves.
+void WriteNode(const TXmlNode& root, QString& out) {
+  struct Open {
+    const TXmlNode* node;
+    int next;  // the child to write next
+  };
+  std::vector<Open> stack;
+  const TXmlNode* node = &root;
+  for (;;) {
+    if (node) {
+      if (!node->IsElement()) {
+        WriteLeaf(*node, out);
+      } else {
+        WriteOpenTag(*node, out);
+        if (node->ChildCount() == 0 && node->ShortEmptyForm()) {
+          out += QLatin1String("/>");
+        } else {
+          out += u'>';
+          stack.push_back({node, 0});
+        }
+      }
+      node = nullptr;
+    }
+    if (stack.empty()) return;
+    Open& top = stack.back();
+    if (top.next < top.node->ChildCount()) {
+      node = top.node->Child(top.next++);
+      continue;
+    }
+    out += QLatin1String("</");
+    out += top.node->NodeName();
+    out += u'>';
+    stack.pop_back();
+  }
+}
+
+// The declaration's standalone value as written ("yes", "no" or ""): the
+// stream reader tells only whether it is "yes". The declaration is plain
+// ASCII at the very start, in UTF-16 or a byte encoding.
+QString DeclaredStandalone(const QByteArray& bytes) {
+  QByteArray head = bytes.left(512);
+  const bool le = head.startsWith("\xFF\xFE") || (head.size() > 1 && head[0] != 0 && head[1] == 0);
+  const bool be = head.startsWith("\xFE\xFF") || (head.size() > 1 && head[0] == 0 && head[1] != 0);
+  QByteArray ascii;
+  if (le || be) {
+    for (qsizetype i = 0; i + 1 < head.size(); i += 2) ascii += le ? head[i] : head[i + 1];
+  } else {
+    ascii = head;
+  }
+  const qsizetype start = ascii.indexOf("<?xml");
+  if (start < 0) return QString();
+  const qsizetype end = ascii.indexOf("?>", start);
+  if (end < 0) return QString();
+  static const QRegularExpression re(QStringLiteral("\\sstandalone\\s*=\\s*([\"'])(yes|no)\\1"));
+  const auto m = re.match(QString::fromLatin1(ascii.mid(start, end - start)));
+  return m.hasMatch() ? m.captured(2) : QString();
+}
+
 }  // namespace
 
 QString XmlEscapeText(const QString& s) { return Escape(s, TextReplacement); }
@@ -153,6 +224,21 @@ QString XmlEscapeAttribute(const QString& s) { return Escape(s, AttributeReplace
 
 TXmlNode::TXmlNode(Kind kind, QString name, QString value)
     : kind_(kind), name_(std::move(name)), value_(std::move(value)) {}
+
+TXmlNode::~TXmlNode() { ReleaseChildren(children_); }
+
+// Freed level by level from a list of our own, so a deep tree does not free
+// itself by recursion.
+void TXmlNode::ReleaseChildren(std::vector<std::unique_ptr<TXmlNode>>& children) {
+  std::vector<std::unique_ptr<TXmlNode>> pending = std::move(children);
+  children.clear();
+  while (!pending.empty()) {
+    std::unique_ptr<TXmlNode> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& c : node->children_) pending.push_back(std::move(c));
+    node->children_.clear();
+  }
+}
 
 TXmlNode* TXmlNode::Child(int index) const {
   if (index < 0 || index >= ChildCount()) return nullptr;
@@ -209,10 +295,11 @@ TXmlNode* TXmlNode::AddChildElement(const QString& name) {
 
 void TXmlNode::RemoveChild(int index) {
   if (index < 0 || index >= ChildCount()) return;
+  std::unique_ptr<TXmlNode> gone = std::move(children_[static_cast<size_t>(index)]);
   children_.erase(children_.begin() + index);
 }
 
-void TXmlNode::ClearChildren() { children_.clear(); }
+void TXmlNode::ClearChildren() { ReleaseChildren(children_); }
 
 bool TXmlNode::HasAttribute(const QString& name) const {
   for (const auto& a : attrs_)
@@ -258,7 +345,7 @@ QString TXmlNode::Text() const {
 }
 
 void TXmlNode::SetText(const QString& text) {
-  children_.clear();
+  ReleaseChildren(children_);
   shortEmpty_ = true;
   if (!text.isEmpty()) AppendChild(std::make_unique<TXmlNode>(Kind::Text, QString(), text));
 }
@@ -304,21 +391,40 @@ bool TXmlDocument::LoadFromBytes(const QByteArray& bytes, QString* error) {
   r.setNamespaceProcessing(false);
   TXmlNode* current = &top_;
   qint64 startOffset = -1;
-  while (!r.atEnd()) {
+  int depth = 0;
+  QString refused;  // why the document is refused beyond the reader's own errors
+  while (!r.atEnd() && refused.isEmpty()) {
     const auto token = r.readNext();
     switch (token) {
       case QXmlStreamReader::StartDocument:
         version_ = r.documentVersion().toString();
         encoding_ = r.documentEncoding().toString();
-        if (r.isStandaloneDocument()) standalone_ = QStringLiteral("yes");
+        standalone_ = r.isStandaloneDocument() ? QStringLiteral("yes") : DeclaredStandalone(bytes);
         break;
-      case QXmlStreamReader::DTD:
-        top_.AppendChild(std::make_unique<TXmlNode>(TXmlNode::Kind::DocumentType, QString(), r.text().toString()));
+      case QXmlStreamReader::DTD: {
+        // The reader hands over the blanks before the declaration as part of
+        // it; the writer puts each top-level node on a line of its own.
+        QString dtd = Legal(r.text());
+        qsizetype lead = 0;
+        while (lead < dtd.size() && dtd[lead].isSpace()) ++lead;
+        top_.AppendChild(std::make_unique<TXmlNode>(TXmlNode::Kind::DocumentType, QString(), dtd.mid(lead)));
         break;
+      }
       case QXmlStreamReader::StartElement: {
+        if (++depth > kMaxXmlDepth) {
+          refused = QStringLiteral("The document is nested deeper than %1 levels (line %2).")
+                        .arg(kMaxXmlDepth)
+                        .arg(r.lineNumber());
+          break;
+        }
+        bool legal = IsLegalName(r.qualifiedName());
+        for (const auto& a : r.attributes()) legal = legal && IsLegalName(a.qualifiedName());
+        if (!legal) {
+          refused = QStringLiteral("A name holds a character XML does not allow (line %1).").arg(r.lineNumber());
+          break;
+        }
         auto node = std::make_unique<TXmlNode>(TXmlNode::Kind::Element, r.qualifiedName().toString());
-        for (const auto& a : r.attributes())
-          node->attrs_.append({a.qualifiedName().toString(), a.value().toString()});
+        for (const auto& a : r.attributes()) node->attrs_.append({a.qualifiedName().toString(), Legal(a.value())});
         current = current->AppendChild(std::move(node));
         startOffset = r.characterOffset();
         break;
@@ -327,41 +433,53 @@ bool TXmlDocument::LoadFromBytes(const QByteArray& bytes, QString* error) {
         // "<a/>" ends where it starts; "<a></a>" does not.
         current->shortEmpty_ = current->ChildCount() == 0 && r.characterOffset() == startOffset;
         current = current->parent_ ? current->parent_ : &top_;
+        --depth;
         startOffset = -1;
         break;
       case QXmlStreamReader::Characters: {
         if (current == &top_) break;  // blanks between top-level nodes
         const auto kind = r.isCDATA() ? TXmlNode::Kind::CData : TXmlNode::Kind::Text;
         TXmlNode* last = current->Child(current->ChildCount() - 1);
+        const QString text = Legal(r.text());
+        // Nothing left of it: no node (the writer would write none).
+        if (text.isEmpty() && kind == TXmlNode::Kind::Text) break;
         if (kind == TXmlNode::Kind::Text && last && last->kind_ == TXmlNode::Kind::Text) {
-          last->value_ += r.text();
+          last->value_ += text;
         } else {
-          current->AppendChild(std::make_unique<TXmlNode>(kind, QString(), r.text().toString()));
+          current->AppendChild(std::make_unique<TXmlNode>(kind, QString(), text));
         }
         startOffset = -1;
         break;
       }
       case QXmlStreamReader::Comment:
-        current->AppendChild(std::make_unique<TXmlNode>(TXmlNode::Kind::Comment, QString(), r.text().toString()));
+        current->AppendChild(std::make_unique<TXmlNode>(TXmlNode::Kind::Comment, QString(), Legal(r.text())));
         startOffset = -1;
         break;
       case QXmlStreamReader::ProcessingInstruction:
+        if (!IsLegalName(r.processingInstructionTarget())) {
+          refused = QStringLiteral("A name holds a character XML does not allow (line %1).").arg(r.lineNumber());
+          break;
+        }
         current->AppendChild(std::make_unique<TXmlNode>(TXmlNode::Kind::ProcessingInstruction,
                                                         r.processingInstructionTarget().toString(),
-                                                        r.processingInstructionData().toString()));
+                                                        Legal(r.processingInstructionData())));
         startOffset = -1;
         break;
       case QXmlStreamReader::EntityReference:
-        current->AppendChild(
-            std::make_unique<TXmlNode>(TXmlNode::Kind::EntityReference, r.name().toString()));
+        if (!IsLegalName(r.name())) {
+          refused = QStringLiteral("A name holds a character XML does not allow (line %1).").arg(r.lineNumber());
+          break;
+        }
+        current->AppendChild(std::make_unique<TXmlNode>(TXmlNode::Kind::EntityReference, r.name().toString()));
         startOffset = -1;
         break;
       default:
         break;
     }
   }
-  if (r.hasError() || !DocumentElement()) {
-    const QString msg = r.hasError() ? r.errorString() + QStringLiteral(" (line ") +
+  if (!refused.isEmpty() || r.hasError() || !DocumentElement()) {
+    const QString msg = !refused.isEmpty() ? refused
+                        : r.hasError()     ? r.errorString() + QStringLiteral(" (line ") +
                                            QString::number(r.lineNumber()) + QStringLiteral(", column ") +
                                            QString::number(r.columnNumber()) + u')'
                                      : QStringLiteral("The document has no root element.");

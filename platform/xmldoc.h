@@ -17,11 +17,17 @@
 
 namespace platform {
 
+// Documents nested deeper than this are refused when read: no file of ours
+// comes near it, and a hostile one must not exhaust the stack of whoever walks
+// the tree.
+inline constexpr int kMaxXmlDepth = 256;
+
 class TXmlNode {
  public:
   enum class Kind { Element, Text, CData, Comment, ProcessingInstruction, EntityReference, DocumentType };
 
   TXmlNode(Kind kind, QString name, QString value = QString());
+  ~TXmlNode();
   TXmlNode(const TXmlNode&) = delete;
   TXmlNode& operator=(const TXmlNode&) = delete;
 
@@ -74,6 +80,7 @@ class TXmlNode {
 
  private:
   friend class TXmlDocument;
+  static void ReleaseChildren(std::vector<std::unique_ptr<TXmlNode>>& children);
   Kind kind_;
   QString name_;
   QString value_;
@@ -104,7 +111,7 @@ class TXmlDocument {
   // The declared encoding as read ("" when the file had no declaration).
   const QString& Encoding() const { return encoding_; }
   void SetEncoding(const QString& e) { encoding_ = e; }
-  // standalone="yes"/"no" of the declaration, "" when absent.
+  // standalone="yes"/"no" of the declaration as read, "" when absent.
   const QString& Standalone() const { return standalone_; }
 
   // ---- tree ----

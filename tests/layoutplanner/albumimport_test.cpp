@@ -16,6 +16,7 @@
 
 #include "common/Unit_funpublic.h"
 #include "layoutplanner/Unit1.h"
+#include "layoutplanner/Unit_errorlist.h"
 #include "layoutplanner/Unit_import.h"
 #include "layoutplanner/albumimport.h"
 #include "layoutplanner/startup.h"
@@ -105,8 +106,12 @@ class AlbumImport : public ::testing::Test {
     TImportResult r = ImportAlbumFile(path, opt);
     nodes = NewScenarioDocument(doc);
     const bool skipped = r.SkippedFiles;
+    const QStringList leftOut = r.LeftOut;
     ApplyImport(doc, nodes, r);
-    if (out) out->SkippedFiles = skipped;
+    if (out) {
+      out->SkippedFiles = skipped;
+      out->LeftOut = leftOut;
+    }
     return GroupText(doc);
   }
   QTemporaryDir dir;
@@ -125,6 +130,9 @@ TEST_F(AlbumImport, ConvertsEverySheetKindObjectAndBackground) {
   const QString group = ImportIntoNew(path, {}, &r);
   EXPECT_EQ(ReadAll(path), before);
   EXPECT_TRUE(r.SkippedFiles);  // the foreign background photo and calendar file
+  // Each left-out name as the album stores it, with its sheet and object.
+  EXPECT_EQ(r.LeftOut, QStringList({"Left out at import: sheet 2, object 7 (KALENDARZ) PLIK: \\\\serwer\\kal\\2027.png",
+                                    "Left out at import: sheet 2, background Plik2: E:\\Zdjecia\\b.jpg"}));
   EXPECT_EQ(ReadAttrText(nodes.Root, "ALModel"), "FEDN80");
   EXPECT_TRUE(doc.Modified());
 
@@ -234,7 +242,14 @@ TEST_F(AlbumImport, RefusesUnusableAlbumsWithTheReason) {
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
   junk.write(QByteArray(40000, 'x'));
   junk.close();
-  EXPECT_THROW(ImportAlbumFile(junk.fileName(), {}), platform::Error);
+  try {
+    ImportAlbumFile(junk.fileName(), {});
+    ADD_FAILURE() << "imported";
+  } catch (const platform::Error& e) {
+    // The reason names the user's album, not the private copy the engine read.
+    EXPECT_TRUE(e.Message().contains("junk.fol2")) << e.Message().toStdString();
+    EXPECT_FALSE(e.Message().contains("album.fol2")) << e.Message().toStdString();
+  }
 }
 
 TEST(AlbumImportRules, SizesCodesAndGeometry) {
@@ -420,4 +435,13 @@ TEST_F(ImportDialog, AsksBeforeReplacingAndKeepsTheScenarioWhenTheImportFails) {
   EXPECT_FALSE(GroupText(Form1->XMLDoc1).contains("TEKST"));
   Form1->RefreshLayoutNodes();
   EXPECT_EQ(Form1->LayoutsNode->childCount(), 4);
+  // The missing-files list names each left-out file as the album stores it,
+  // ahead of the files the thumbnails miss, and keeps them at every redraw.
+  for (int fill = 0; fill < 2; ++fill) {
+    Form1->FillLayoutGrid();
+    const QStringList lines = Form_ErrorList->Lines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], "Left out at import: sheet 2, object 7 (KALENDARZ) PLIK: \\\\serwer\\kal\\2027.png");
+    EXPECT_EQ(lines[1], "Left out at import: sheet 2, background Plik2: E:\\Zdjecia\\b.jpg");
+  }
 }

@@ -119,7 +119,7 @@ class GroupView : public ::testing::Test {
 
 }  // namespace
 
-TEST(RangeSliderModel, ThumbsStayInRangeAndNeverCross) {
+TEST(RangeSliderModel, ThumbsStayInRangeAndMeetAtMost) {
   TRangeSliderModel m;
   m.SetRange(1, 5);
   struct Step {
@@ -130,16 +130,20 @@ TEST(RangeSliderModel, ThumbsStayInRangeAndNeverCross) {
   const Step steps[] = {
       {false, 9, 1, 5},   // right past the maximum: clamped
       {true, 3, 3, 5},
-      {false, 2, 3, 3},   // right below the left thumb: stops on it
-      {true, 4, 3, 3},    // left past the right thumb: stops on it
+      {false, 1, 3, 2},   // right below the left thumb: one short of it, the middle empty
+      {false, 3, 3, 3},
+      {true, 4, 4, 3},    // left one past the right thumb: the middle empty again
+      {true, 5, 4, 3},    // ...and no further
       {true, -7, 1, 3},
       {false, 5, 1, 5},
+      {true, 9, 6, 5},    // past the maximum only to empty the middle
   };
   for (const Step& s : steps) {
     s.left ? m.SetLeft(s.value) : m.SetRight(s.value);
     EXPECT_EQ(m.Left(), s.wantLeft) << s.value;
     EXPECT_EQ(m.Right(), s.wantRight) << s.value;
   }
+  m.SetLeft(1);
   // A narrower range pulls both thumbs in; an empty one keeps them on the minimum.
   m.SetRange(0, 2);
   EXPECT_EQ(m.Left(), 1);
@@ -153,6 +157,144 @@ TEST(RangeSliderModel, ThumbsStayInRangeAndNeverCross) {
   EXPECT_EQ(g.ValueAt(-50, 0, 4), 0);
   EXPECT_EQ(g.ValueAt(500, 0, 4), 4);
   EXPECT_EQ(g.ValueAt(34, 0, 4), 1);  // 24 of 100 pixels: nearest step is 1
+}
+
+TEST(RangeSliderTicks, NeverMoreTicksThanPixels) {
+  const TRangeSliderGeometry g{12, 312};
+  struct Case {
+    int minimum, maximum;
+    size_t ticks;  // 0: only bounded by the pixels
+  };
+  const Case cases[] = {{1, 5, 5}, {0, 0, 1}, {1, 151, 151}, {1, 1000000, 0}, {0, 2147483647, 0},
+                        {-2147483647 - 1, 2147483647, 0}};
+  for (const Case& c : cases) {
+    const auto ticks = RangeSliderTicks(g, c.minimum, c.maximum, 30);
+    if (c.ticks) {
+      EXPECT_EQ(ticks.size(), c.ticks) << c.maximum;
+    }
+    EXPECT_LE(ticks.size(), size_t(g.TrackRight - g.TrackLeft) / 2 + 2) << c.maximum;
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks.front().Value, c.minimum);
+    EXPECT_EQ(ticks.back().Value, c.maximum);
+    if (c.maximum > c.minimum) {
+      EXPECT_EQ(ticks.back().X, g.TrackRight);
+    }
+    EXPECT_TRUE(ticks.front().Labelled);
+    for (size_t i = 1; i < ticks.size(); ++i) EXPECT_GT(ticks[i].Value, ticks[i - 1].Value);
+  }
+  // A slider that wide paints at once, thumbs and all.
+  TRangeSlider slider("s");
+  slider.resize(324, 48);
+  slider.SetRange(1, 1000000);
+  slider.SetPositionRight(1000000);
+  slider.SetPositionLeft(500000);
+  EXPECT_FALSE(slider.grab().isNull());
+}
+
+TEST_F(GroupView, HugeCountsAreBroughtWithinTheLayoutsPresent) {
+  struct Case {
+    const char* attrs;
+    const char* stored;  // Count, CountA, CountC, MinA, MinC after opening
+    const char* letters;
+  };
+  const Case cases[] = {
+      {"Count=\"2147483647\" CountA=\"1\" CountC=\"1\"", "3 1 1 0 0", "ABC"},
+      {"Count=\"2147483647\" CountA=\"2147483647\" CountC=\"2147483647\" MinA=\"2147483647\"", "3 3 0 3 0", "AAA"},
+      {"Count=\"-5\" CountA=\"-2147483648\" CountC=\"9\" MinC=\"-3\"", "3 0 3 0 0", "CCC"},
+      {"Count=\"3\" CountA=\"0\" CountC=\"0\" MinA=\"2\" MinC=\"2\"", "3 2 1 2 1", "AAC"},
+  };
+  for (const Case& c : cases) {
+    f->XMLDoc1.SetModified(false);
+    Open(GroupScenario(3, c.attrs));
+    f->TreeView1->setCurrentItem(f->LayoutsNode);
+    EXPECT_EQ(f->AdvPageControl1->currentWidget(), f->tsGroup);
+    EXPECT_EQ(f->AdvRangeSlider1->Minimum(), 1);
+    EXPECT_EQ(f->AdvRangeSlider1->Maximum(), 3) << c.attrs;
+    QStringList stored;
+    for (const char* name : {"Count", "CountA", "CountC", "MinA", "MinC"})
+      stored << ReadAttrText(f->Nodes.Group, name, "0");
+    EXPECT_EQ(stored.join(' '), c.stored) << c.attrs;
+    EXPECT_EQ(Letters(), c.letters) << c.attrs;
+    QString tree;
+    for (int image : TreeImages()) tree += QChar('A' + image - 2);
+    EXPECT_EQ(tree, c.letters) << c.attrs;
+    f->AdvRangeSlider1->resize(400, 48);
+    EXPECT_FALSE(f->AdvRangeSlider1->grab().isNull());
+  }
+}
+
+// Every key of the slider and every delete, on groups of 1 to 5 layouts with
+// limits of 0 to 2: the stored counts never fall below the limits, the list,
+// the tree and the slider show the same ranges, and range B may run empty.
+TEST_F(GroupView, CountsNeverFallBelowTheirLimits) {
+  f->show();
+  f->activateWindow();
+  QApplication::processEvents();
+  auto check = [&](const std::string& where) {
+    const int n = f->LayoutsNode->childCount();
+    const int a = ReadAttrInt(f->Nodes.Group, "CountA"), c = ReadAttrInt(f->Nodes.Group, "CountC");
+    const int minA = ReadAttrInt(f->Nodes.Group, "MinA"), minC = ReadAttrInt(f->Nodes.Group, "MinC");
+    EXPECT_GE(a, minA) << where;
+    EXPECT_GE(c, minC) << where;
+    EXPECT_LE(a + c, n) << where;
+    EXPECT_EQ(ReadAttrInt(f->Nodes.Group, "Count"), n) << where;
+    QString want, tree;
+    for (int i = 0; i < n; ++i) want += QChar('A' + int(RangeOfLayout(i, n, a, c)));
+    for (int image : TreeImages()) tree += QChar('A' + image - 2);
+    EXPECT_EQ(Letters(), want) << where;
+    EXPECT_EQ(tree, want) << where;
+    EXPECT_EQ(f->AdvRangeSlider1->PositionLeft() - f->AdvRangeSlider1->Minimum(), a) << where;
+    EXPECT_EQ(f->AdvRangeSlider1->Maximum() - f->AdvRangeSlider1->PositionRight(), c) << where;
+  };
+  auto press = [&](Qt::Key key) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(f->AdvRangeSlider1, &e);
+  };
+  auto allKeys = [&](const std::string& where) {
+    const int n = f->LayoutsNode->childCount();
+    for (int thumb = 0; thumb < 2; ++thumb) {
+      for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Up, Qt::Key_Down})
+        for (int i = 0; i < n + 2; ++i) {
+          press(key);
+          check(where + " thumb " + std::to_string(thumb) + " key " + std::to_string(key) + " #" +
+                std::to_string(i));
+        }
+      press(Qt::Key_Space);
+    }
+  };
+  int opened = 0;
+  for (int n = 1; n <= 5; ++n)
+    for (int minA = 0; minA <= 2; ++minA)
+      for (int minC = 0; minC <= 2; ++minC) {
+        if (minA + minC > n) continue;
+        const bool cover = (n + minA + minC) % 2 == 0;
+        const std::string where = "n=" + std::to_string(n) + " minA=" + std::to_string(minA) +
+                                  " minC=" + std::to_string(minC) + (cover ? " cover" : "");
+        f->XMLDoc1.SetModified(false);  // no question about the changes of the case before
+        Open(GroupScenario(n, QString("Count=\"%1\" CountA=\"%2\" CountC=\"%3\" MinA=\"%2\" MinC=\"%3\"")
+                                  .arg(n)
+                                  .arg(minA)
+                                  .arg(minC),
+                           cover),
+             QString("g%1.AB12.scenar").arg(++opened));
+        ASSERT_EQ(f->XMLDoc1.FileName(), dir + QString("g%1.AB12.scenar").arg(opened));
+        f->TreeView1->setCurrentItem(f->LayoutsNode);
+        check(where + " opened");
+        allKeys(where);
+        // Delete the B layouts one by one, keys after each.
+        for (;;) {
+          const QList<int> images = TreeImages();
+          const int b = images.indexOf(3);
+          if (b < 0) break;
+          f->TreeView1->clearSelection();
+          f->TreeView1->setCurrentItem(f->LayoutsNode->child(b));
+          f->TreeView1->setFocus();
+          dialogs->messageAnswers << platform::mrYes;
+          f->aDeleteLayoutExecute();
+          check(where + " deleted " + std::to_string(b));
+          allKeys(where + " after delete");
+        }
+      }
 }
 
 TEST_F(GroupView, SliderFollowsTheCountsAndSnapsToTheLimits) {
@@ -448,11 +590,15 @@ TEST_F(GroupView, PictureIsSavedBesideASavedScenario) {
   EXPECT_EQ(f->PhotoDir, dir);
   EXPECT_EQ(f->Image1->Picture().size(), QSize(30, 20));
 
-  // A file that is no picture leaves the old one.
+  // A file that is no picture leaves the old one, and says so.
+  const int before = dialogs->Count("message");
   WriteAll(dir + "broken.png", "not a picture");
   dialogs->openAnswers << QStringList{dir + "broken.png"};
   f->btnSelectPhotoClick();
   EXPECT_EQ(QImage(scenario + ".png").size(), QSize(30, 20));
+  ASSERT_EQ(dialogs->Count("message"), before + 1);
+  EXPECT_TRUE(dialogs->calls.last().text.contains("not a picture")) << dialogs->calls.last().text.toStdString();
+  EXPECT_TRUE(dialogs->calls.last().text.contains("broken.png"));
 }
 
 TEST(FontDialog, ConfirmingWithoutChangesKeepsTheFontAsRead) {
@@ -470,4 +616,62 @@ TEST(FontDialog, ConfirmingWithoutChangesKeepsTheFontAsRead) {
   });
   ASSERT_TRUE(ExecuteFontDialog(nullptr, font));
   EXPECT_EQ(font, before);
+}
+
+// After a delete the tree's selected node is the layout the large view shows:
+// the same layout when it stays, the one that takes its place when it goes.
+TEST_F(GroupView, DeleteKeepsTheShownLayoutSelected) {
+  f->show();
+  f->activateWindow();
+  QApplication::processEvents();
+  struct Case {
+    int shown;           // layout node selected before
+    QList<int> deleted;  // tree selection (B layouts)
+    QString shownAfter;  // PhotoCount of the layout selected and shown after
+  };
+  const Case cases[] = {
+      {3, {3}, "4"}, {4, {1, 2}, "4"}, {4, {4}, "5"}, {1, {1, 2, 3, 4}, "5"},
+  };
+  int opened = 0;
+  for (const Case& c : cases) {
+    f->XMLDoc1.SetModified(false);  // no question about the changes of the case before
+    Open(GroupScenario(6, "Count=\"6\" CountA=\"1\" CountC=\"1\""), QString("d%1.AB12.scenar").arg(++opened));
+    f->TreeView1->setCurrentItem(f->LayoutsNode->child(c.shown));
+    ASSERT_EQ(f->AdvPageControl1->currentWidget(), f->tsLayout);
+    f->TreeView1->clearSelection();
+    for (int i : c.deleted) f->LayoutsNode->child(i)->setSelected(true);
+    f->TreeView1->setFocus();
+    ASSERT_EQ(f->CollectTreeSelection(), c.deleted);
+    ASSERT_TRUE(f->TreeView1->hasFocus());
+    dialogs->messageAnswers << platform::mrYes;
+    f->aDeleteLayoutExecute();
+    QTreeWidgetItem* cur = f->TreeView1->currentItem();
+    ASSERT_NE(cur, nullptr);
+    ASSERT_EQ(cur->parent(), f->LayoutsNode) << c.shown;
+    EXPECT_TRUE(cur->isSelected());
+    EXPECT_EQ(f->AdvPageControl1->currentWidget(), f->tsLayout);
+    EXPECT_EQ(RemainingLayouts().value(f->LayoutsNode->indexOfChild(cur)), c.shownAfter)
+        << c.shown << " " << RemainingLayouts().join(',').toStdString();
+  }
+}
+
+// A sheet without a size shows an empty frame, not a white page.
+TEST_F(GroupView, UnsizedLayoutShowsAnEmptyFrame) {
+  f->resize(1000, 700);
+  f->show();
+  QApplication::processEvents();
+  for (const char* size : {"ArkuszSzer=\"0\" ArkuszWys=\"100\"", "ArkuszWys=\"100\"", "ArkuszSzer=\"200\" ArkuszWys=\"100\""}) {
+    const QString layout = QString("<Layout %1 PLModel=\"ID66\"/>").arg(size);
+    Open(platform::EncodeText("<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n<Scenario ALModel=\"AB12\"><Info/>"
+                              "<Group Count=\"1\">" + layout + "</Group></Scenario>\r\n",
+                              platform::TextEncoding::Utf16LeBom));
+    f->TreeView1->setCurrentItem(f->LayoutsNode->child(0));
+    const bool sized = QString(size).contains("200");
+    EXPECT_FALSE(f->Shape1->isHidden()) << size;
+    EXPECT_EQ(f->Image2->isHidden(), !sized) << size;
+    // The frame's inside shows the panel, not a sheet.
+    const QImage shown = f->AdvPanel3->grab().toImage();
+    const QPoint centre = f->Shape1->geometry().center();
+    EXPECT_EQ(shown.pixelColor(centre) == f->AdvPanel3->palette().color(QPalette::Window), !sized) << size;
+  }
 }

@@ -218,20 +218,32 @@ TEST_F(MainWindow, OpenShowsTheScenarioAndItsModel) {
 }
 
 TEST_F(MainWindow, BrokenFileLeavesNoDocument) {
-  const QString path = dir + "broken.AB12.scenar";
-  WriteAll(path, "<Scenario><Info>");
+  // Unfinished, and nested far deeper than any scenario (it used to open and
+  // then crash the save and the close).
+  QByteArray deep = "<Scenario><Info/><Group>";
+  for (int i = 0; i < 60000; ++i) deep += "<Layout>";
+  for (int i = 0; i < 60000; ++i) deep += "</Layout>";
+  deep += "</Group></Scenario>";
+  const QByteArray files[] = {"<Scenario><Info>", deep};
   TForm1* f = Start();
-  f->aScenarioNew->trigger();
-  Open(path);
-  const auto msgs = dialogs->Of("message");
-  ASSERT_EQ(msgs.size(), 1);
-  EXPECT_TRUE(msgs[0].text.startsWith("The scenario file could not be opened:\n" + path + "\n\n"))
-      << msgs[0].text.toStdString();
-  EXPECT_GT(msgs[0].text.size(), (QString("The scenario file could not be opened:\n") + path + "\n\n").size());
-  EXPECT_FALSE(f->HasDocument());
-  EXPECT_EQ(f->Caption(), "LayoutPlanner");
-  EXPECT_EQ(f->TreeView1->topLevelItemCount(), 0);
-  EXPECT_EQ(Actions(), (Enabled{false, false, false, false}));
+  int n = 0;
+  for (const QByteArray& bytes : files) {
+    const QString path = dir + QString("broken%1.AB12.scenar").arg(++n);
+    WriteAll(path, bytes);
+    dialogs->calls.clear();
+    f->aScenarioNew->trigger();
+    f->XMLDoc1.SetModified(false);
+    Open(path);
+    const auto msgs = dialogs->Of("message");
+    ASSERT_EQ(msgs.size(), 1);
+    EXPECT_TRUE(msgs[0].text.startsWith("The scenario file could not be opened:\n" + path + "\n\n"))
+        << msgs[0].text.toStdString();
+    EXPECT_GT(msgs[0].text.size(), (QString("The scenario file could not be opened:\n") + path + "\n\n").size());
+    EXPECT_FALSE(f->HasDocument());
+    EXPECT_EQ(f->Caption(), "LayoutPlanner");
+    EXPECT_EQ(f->TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(Actions(), (Enabled{false, false, false, false}));
+  }
 }
 
 TEST_F(MainWindow, CloseQuestionAnswers) {

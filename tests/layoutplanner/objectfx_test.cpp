@@ -2,6 +2,14 @@
 // pixel on small generated pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <cmath>
+
+#include <random>
+
+#include <array>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -230,6 +238,72 @@ TEST(ShadowEffects, ColourMatrixExposureAndBlur) {
   EXPECT_GT(qAlpha(mixed.pixel(11, 10)), 0);
 }
 
+// The blur against the Gaussian written out plainly (kernel to the radius,
+// sigma a third of it, zero beyond the edges, colours premultiplied): the
+// same to one level on shapes a shadow meets, a thin line, noise and an
+// empty picture, with narrow and wide radii.
+TEST(ShadowEffects, BlurIsTheGaussianOfItsRadius) {
+  auto reference = [](const QImage& in, int r) {
+    const int w = in.width(), h = in.height();
+    const double sigma = r / 3.0;
+    std::vector<double> k(2 * r + 1);
+    double total = 0;
+    for (int i = -r; i <= r; ++i) total += k[i + r] = std::exp(-(i * i) / (2 * sigma * sigma));
+    for (double& v : k) v /= total;
+    std::vector<std::array<double, 4>> a(size_t(w) * h), b(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const QRgb p = in.pixel(x, y);
+        const double al = qAlpha(p);
+        a[size_t(y) * w + x] = {al, qRed(p) * al, qGreen(p) * al, qBlue(p) * al};
+      }
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c) {
+          double v = 0;
+          for (int i = -r; i <= r; ++i)
+            if (x + i >= 0 && x + i < w) v += a[size_t(y) * w + x + i][c] * k[i + r];
+          b[size_t(y) * w + x][c] = v;
+        }
+    QImage out(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        std::array<double, 4> v{};
+        for (int c = 0; c < 4; ++c)
+          for (int i = -r; i <= r; ++i)
+            if (y + i >= 0 && y + i < h) v[c] += b[size_t(y + i) * w + x][c] * k[i + r];
+        auto byte = [](double d) { return std::clamp(int(std::floor(d + 0.5)), 0, 255); };
+        const int al = byte(v[0]);
+        out.setPixel(x, y, al == 0 ? 0 : qRgba(byte(v[1] / v[0]), byte(v[2] / v[0]), byte(v[3] / v[0]), al));
+      }
+    return out;
+  };
+  std::mt19937 random(7);
+  QImage shapes[4];
+  for (QImage& img : shapes) img = Solid(64, 48, 0);
+  for (int y = 8; y < 40; ++y)
+    for (int x = 6; x < 58; ++x) shapes[0].setPixel(x, y, qRgba(200, 120, 60, 255));
+  for (int y = 0; y < 48; ++y) shapes[1].setPixel(30, y, qRgba(0, 0, 0, 128));
+  for (int y = 4; y < 44; ++y)
+    for (int x = 4; x < 60; ++x) shapes[2].setPixel(x, y, qRgba(random() % 256, random() % 256, random() % 256, random() % 256));
+  for (int radius : {1, 3, 10, 25}) {
+    for (int i = 0; i < 4; ++i) {
+      QImage got = shapes[i];
+      ApplyBlur(got, radius);
+      const QImage want = reference(shapes[i], radius);
+      int worst = 0;
+      for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+          const QRgb g = got.pixel(x, y), v = want.pixel(x, y);
+          worst = std::max({worst, std::abs(qAlpha(g) - qAlpha(v)), qAlpha(v) < 8 ? 0 : std::abs(qRed(g) - qRed(v)),
+                            qAlpha(v) < 8 ? 0 : std::abs(qGreen(g) - qGreen(v)),
+                            qAlpha(v) < 8 ? 0 : std::abs(qBlue(g) - qBlue(v))});
+        }
+      EXPECT_LE(worst, 1) << "radius " << radius << " shape " << i;
+    }
+  }
+}
+
 TEST(ShadowEffects, ShadowBitmapTintsTheSilhouetteInItsMargin) {
   struct {
     const char* colour;
@@ -356,7 +430,7 @@ TEST_F(ObjectFxRender, MaskAndFrameNamesFindTheirFolders) {
       {"other.msk", true, {}},  // another extension: the masks folder too
       {"gone.png", false, folders.MasksDir + "gone.png"},
       {"gone.mask", false, folders.FramesDir + "gone.mask"},
-      {"..\\..\\cut.mask", false, folders.FramesDir + "../../cut.mask"},
+      {"..\\..\\cut.mask", false, "Frames: \"..\\..\\cut.mask\" refused (the name leaves its folder)"},
   };
   for (const auto& c : cases) {
     TObjectData o = Photo();
@@ -404,7 +478,8 @@ TEST_F(ObjectFxRender, ShadowFallsByItsOffsetUnderTheObject) {
       {"C:\\ProgramData\\Vantor\\nv2\\Shadows\\up.shadow", {80, 80}, {320, 320}, kBlue, {}},
       {"NoShadow", {-1, -1}, {320, 320}, 0, {}},
       {"Shadows\\gone.shadow", {-1, -1}, {320, 320}, 0, folders.DataDir + "Shadows/gone.shadow"},
-      {"..\\up.shadow", {-1, -1}, {320, 320}, 0, folders.DataDir + "../up.shadow"},
+      {"..\\up.shadow", {-1, -1}, {320, 320}, 0, QFileInfo(folders.DataDir + "x").dir().dirName() +
+                                                      ": \"..\\up.shadow\" refused (the name leaves its folder)"},
   };
   for (const auto& c : cases) {
     TObjectData o = Photo(rect);
@@ -412,7 +487,9 @@ TEST_F(ObjectFxRender, ShadowFallsByItsOffsetUnderTheObject) {
     const QImage img = RenderOne(o, 400);
     SCOPED_TRACE(c.cien.toStdString());
     EXPECT_EQ(img.pixel(200, 200), kRed);  // the object over its shadow
-    if (c.shadowAt.x() >= 0) EXPECT_EQ(Hex(img.pixel(c.shadowAt)), Hex(c.colour));
+    if (c.shadowAt.x() >= 0) {
+      EXPECT_EQ(Hex(img.pixel(c.shadowAt)), Hex(c.colour));
+    }
     EXPECT_EQ(qAlpha(img.pixel(c.clearAt)), 0);
     EXPECT_EQ(missing, c.reported.isEmpty() ? QStringList() : QStringList{c.reported});
   }

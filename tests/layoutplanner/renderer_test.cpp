@@ -1,6 +1,8 @@
 // The layout renderer's pixels on small generated pictures.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -266,7 +268,7 @@ TEST_F(RendererTest, HostileNamesStayInTheirFolder) {
     EXPECT_EQ(img.pixel(2, 2), kWhite) << n.toStdString();
     EXPECT_EQ(missing.size(), 1) << n.toStdString();
     if (n == "..\\secret.png") {
-      EXPECT_EQ(missing.value(0), folders.ThemesDir + "../secret.png");
+      EXPECT_EQ(missing.value(0), "Themes: \"..\\secret.png\" refused (the name leaves its folder)");
     }
   }
   // A ".." that stays inside the folder is fine.
@@ -275,6 +277,46 @@ TEST_F(RendererTest, HostileNamesStayInTheirFolder) {
   missing.clear();
   EXPECT_EQ(Render(l, 4, 4).pixel(2, 2), kBlue);
   EXPECT_TRUE(missing.isEmpty());
+}
+
+// A refused or empty name is listed as stored, with the reason, never as a
+// path inside the folder; every object kind has its shadow file looked up.
+TEST_F(RendererTest, MissingFileLinesSayWhatWasStored) {
+  folders.DataDir = root + "data/";
+  renderer.SetFolders(folders);
+  struct Case {
+    const char* type;
+    const char* file;
+    const char* cien;
+    QStringList want;
+  };
+  const QString data = root + "data/";
+  const Case cases[] = {
+      {"KLIPART", "", "NoShadow", {"Cliparts: no file name stored"}},
+      {"KLIPART", "..\\..\\..\\etc\\passwd", "",
+       {"Cliparts: \"..\\..\\..\\etc\\passwd\" refused (the name leaves its folder)"}},
+      {"KLIPART", "\\\\server\\share\\x.png", "", {"Cliparts: \"\\\\server\\share\\x.png\" refused (a network path)"}},
+      {"KLIPART", "C:\\x.png", "", {"Cliparts: \"C:\\x.png\" refused (a path on a drive)"}},
+      {"KLIPART", "/etc/passwd", "", {"Cliparts: \"/etc/passwd\" refused (an absolute path)"}},
+      {"KLIPART", "Gone.png", "Shadows\\Gone.shadow", {data + "Cliparts/Gone.png", data + "Shadows/Gone.shadow"}},
+      {"KLIPART", "Gone.png", "\\\\server\\share\\x.shadow",
+       {data + "Cliparts/Gone.png", "nv2: \"\\\\server\\share\\x.shadow\" refused (a network path)"}},
+      {"XYZ", "", "Gone.shadow", {data + "Gone.shadow"}},
+      {"TEKST", "", "Gone.shadow", {data + "Gone.shadow"}},
+  };
+  for (const Case& c : cases) {
+    TLayoutData l = Sheet(10, 10);
+    TObjectData o = Object(c.type, {0, 0, 50, 50});
+    o.File = c.file;
+    o.Cien = c.cien;
+    l.Objects << o;
+    missing.clear();
+    Render(l, 10, 10);
+    QStringList got = missing;
+    // The data folder of the fixture is not named nv2: compare the reason only.
+    for (QString& line : got) line.replace(QRegularExpression("^data: "), "nv2: ");
+    EXPECT_EQ(got, c.want) << c.type << " " << c.file << " " << c.cien;
+  }
 }
 
 TEST_F(RendererTest, HostileRectanglesDrawWithinThePicture) {
@@ -304,7 +346,10 @@ TEST_F(RendererTest, ObjectsTakeTheirPlaceholders) {
 }
 
 TEST_F(RendererTest, OpacityWorksOnStraightAlpha) {
-  for (auto [opacity, alpha] : {std::pair{0, 255}, std::pair{100, 255}, std::pair{50, 128}, std::pair{20, 51}}) {
+  // Values outside whole percent are taken as the nearest end, however large.
+  for (auto [opacity, alpha] : {std::pair{0, 255}, std::pair{100, 255}, std::pair{50, 128}, std::pair{20, 51},
+                                std::pair{900000000, 255}, std::pair{2147483647, 255}, std::pair{-900000000, 255},
+                                std::pair{-2147483647 - 1, 255}, std::pair{250, 255}}) {
     TLayoutData l = Sheet(10, 10);
     l.Objects << Object("TEKST", {0, 0, 100, 100}, 0, opacity);
     const QImage img = Render(l, 10, 10);

@@ -1,7 +1,10 @@
 // LayoutPlanner's own helper routines and the missing-files window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -137,3 +140,27 @@ TEST(LayoutPlannerFontText, KnowsNoNull) {
             QStringLiteral("Tahoma;10;1;800000;1"));
 }
 }  // namespace
+
+// The real box, shown and closed: a short message must not leave the caption
+// too little title bar.
+TEST(ErrorBox, IsWideEnoughForItsCaption) {
+  auto previous = platform::SetDialogService(nullptr);
+  int width = 0, labelWidth = 0;
+  QFont font;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      width = box->width();
+      font = box->font();
+      if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) labelWidth = label->width();
+      box->done(QMessageBox::Ok);
+    }
+  });
+  poll.start(10);
+  ShowErrorBox("UPL.RIT.529", "'XYZ'?");
+  poll.stop();
+  platform::SetDialogService(std::move(previous));
+  ASSERT_GT(width, 0);
+  EXPECT_GE(labelWidth, CaptionBoxWidth(QString::fromUtf8("Błąd: UPL.RIT.529"), font));
+  EXPECT_GT(width, labelWidth);
+}
