@@ -101,7 +101,43 @@ void Database::Close() {
   handle_ = 0;
   const ISC_STATUS failed = isc_detach_database(st, &h);
   claim_.reset();
-  if (failed) throw fbi::MakeError(st);
+  if (failed) {
+    DbError e = fbi::MakeError(st);
+    // The server has already dropped this attachment: let the handle go.
+    if (e.ConnectionLost()) {
+      if (h) isc_detach_database(st, &h);
+      return;
+    }
+    throw e;
+  }
+}
+
+bool Database::ConnectionLost() {
+  if (!Connected()) return false;
+  ISC_STATUS_ARRAY st;
+  const char items[] = {isc_info_attachment_id, isc_info_end};
+  char answer[32];
+  if (!isc_database_info(st, &handle_, short(sizeof items), items, short(sizeof answer), answer)) return false;
+  return fbi::MakeError(st).ConnectionLost();
+}
+
+int Database::OtherAttachments() {
+  if (!Connected()) throw DbError(QStringLiteral("The database is not open"));
+  // A transaction of its own: the count must not wait for, nor end, the
+  // program's work. The monitoring snapshot is taken at its first use.
+  Transaction tr(this);
+  tr.SetParams({QStringLiteral("concurrency"), QStringLiteral("nowait"), QStringLiteral("read")});
+  int count = 0;
+  {
+    fbi::Statement q(&handle_, reinterpret_cast<isc_tr_handle*>(tr.Handle()),
+                     QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> "
+                                    "CURRENT_CONNECTION and coalesce(MON$SYSTEM_FLAG, 0) = 0"));
+    q.Execute();
+    std::vector<QVariant> row;
+    if (q.Fetch(row) && !row.empty()) count = row[0].toInt();
+  }
+  tr.Commit();
+  return count;
 }
 
 // ---------------------------------------------------------------- transaction

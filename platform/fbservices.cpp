@@ -99,7 +99,43 @@ class Service {
   isc_svc_handle handle_ = 0;
 };
 
+// A properties request naming a database file.
+QByteArray PropertiesRequest(const QString& path) {
+  QByteArray req;
+  req.append(char(isc_action_svc_properties));
+  AddShort(req, char(isc_spb_dbname), QFile::encodeName(path));
+  return req;
+}
+
 }  // namespace
+
+void ShutdownDatabase(const QString& database, const DatabaseLogin& login) {
+  QString host, path;
+  SplitServer(database, &host, &path);
+  std::unique_ptr<fbi::LockFolderClaim> claim;
+  if (host.isEmpty()) claim = std::make_unique<fbi::LockFolderClaim>(path);
+  Service svc(host, login);
+  QByteArray req = PropertiesRequest(path);
+  req.append(char(isc_spb_prp_shutdown_mode));
+  req.append(char(isc_spb_prp_sm_full));
+  // No waiting: with any attachment left the shutdown fails at once.
+  AddInt(req, char(isc_spb_prp_attachments_shutdown), 0);
+  svc.Start(req);
+  svc.ReadOutput({});
+}
+
+void BringDatabaseOnline(const QString& database, const DatabaseLogin& login) {
+  QString host, path;
+  SplitServer(database, &host, &path);
+  std::unique_ptr<fbi::LockFolderClaim> claim;
+  if (host.isEmpty()) claim = std::make_unique<fbi::LockFolderClaim>(path);
+  Service svc(host, login);
+  QByteArray req = PropertiesRequest(path);
+  req.append(char(isc_spb_prp_online_mode));
+  req.append(char(isc_spb_prp_sm_normal));
+  svc.Start(req);
+  svc.ReadOutput({});
+}
 
 void BackupDatabase(const QString& database, const QString& backupFile, const DatabaseLogin& login,
                     const ServiceOutput& output) {
