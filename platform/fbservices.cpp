@@ -124,6 +124,18 @@ void ShutdownDatabase(const QString& database, const DatabaseLogin& login) {
   svc.ReadOutput({});
 }
 
+void DropDatabase(const QString& database, const DatabaseLogin& login) {
+  Database db;
+  db.SetDatabaseName(database);
+  db.SetLogin(login);
+  db.Open();
+  ISC_STATUS_ARRAY st;
+  isc_db_handle h = *db.Handle();
+  if (isc_drop_database(st, &h)) throw fbi::MakeError(st);
+  // The handle is gone with the database; the object has nothing left to detach.
+  *db.Handle() = 0;
+}
+
 void BringDatabaseOnline(const QString& database, const DatabaseLogin& login) {
   QString host, path;
   SplitServer(database, &host, &path);

@@ -22,6 +22,9 @@ void RestoreDatabase(const QString& backupFile, const QString& database, const D
 // Shuts the database down fully (no attachment at all, new ones refused);
 // fails at once (DbError) while any other attachment exists.
 void ShutdownDatabase(const QString& database, const DatabaseLogin& login);
+// Deletes a database through its own engine or server (the file need not be
+// reachable from here). DbError while it is in use.
+void DropDatabase(const QString& database, const DatabaseLogin& login);
 // Brings a shut-down database back to normal use.
 void BringDatabaseOnline(const QString& database, const DatabaseLogin& login);
 
