@@ -27,6 +27,7 @@ DatabaseLogin ReadDatabaseLogin(const QString& iniPath) {
   const QString password = ini.ReadString(QStringLiteral("Database"), QStringLiteral("Password"), QString());
   if (!user.isEmpty()) login.user = user;
   if (!password.isEmpty()) login.password = password;
+  login.role = ini.ReadString(QStringLiteral("Database"), QStringLiteral("Role"), QString());
   return login;
 }
 
@@ -69,6 +70,7 @@ void Database::Open() {
   AddDpbString(dpb, isc_dpb_user_name, login_.user.toUtf8());
   AddDpbString(dpb, isc_dpb_password, login_.password.toUtf8());
   if (!charset_.isEmpty()) AddDpbString(dpb, isc_dpb_lc_ctype, charset_.toUtf8());
+  if (!login_.role.isEmpty()) AddDpbString(dpb, isc_dpb_sql_role_name, login_.role.toUtf8());
   AddDpbString(dpb, isc_dpb_config, kProviders);
   std::unique_ptr<fbi::LockFolderClaim> claim;
   if (!IsServerDatabaseName(name_)) claim = std::make_unique<fbi::LockFolderClaim>(name_);

@@ -41,13 +41,16 @@ class DbError : public Error {
 bool IsConnectionLostCode(long gdsCode);
 
 // Login used for every connection and service. Defaults: "sysdba"/"plumtrove".
+// A role, when named, is asked for at every connection (a login's rights on
+// a server catalogue can come from a role granted to it).
 struct DatabaseLogin {
   QString user = QStringLiteral("sysdba");
   QString password = QStringLiteral("plumtrove");
+  QString role;
 };
 
-// Reads section "Database", keys "User" and "Password" of a settings file,
-// with the defaults above for what is missing or empty. Never writes.
+// Reads section "Database", keys "User", "Password" and "Role" of a settings
+// file, with the defaults above for what is missing or empty. Never writes.
 DatabaseLogin ReadDatabaseLogin(const QString& iniPath);
 
 // Sets the client up once, before its first use: FIREBIRD_LOCK, when unset,
