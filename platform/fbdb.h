@@ -44,6 +44,9 @@ bool IsConnectionLostCode(long gdsCode);
 // A role, when named, is asked for at every connection (a login's rights on
 // a server catalogue can come from a role granted to it).
 struct DatabaseLogin {
+  DatabaseLogin() = default;
+  DatabaseLogin(QString u, QString p, QString r = {})
+      : user(std::move(u)), password(std::move(p)), role(std::move(r)) {}
   QString user = QStringLiteral("sysdba");
   QString password = QStringLiteral("plumtrove");
   QString role;
