@@ -21,6 +21,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -175,10 +176,10 @@ void TForm1::BuildActions() {
   addAction(aTranslator);  // a hidden action still needs a widget for its shortcut
 
   connect(aDatabase, &QAction::triggered, this, [this] { aDatabaseExecute(); });
-  connect(aMaterials, &QAction::triggered, this, [this] { aMaterialsExecute(); });
-  connect(aParameters, &QAction::triggered, this, [this] { aParametersExecute(); });
-  connect(aCustomerData, &QAction::triggered, this, [this] { aCustomerDataExecute(); });
-  connect(aInterface, &QAction::triggered, this, [this] { aInterfaceExecute(); });
+  connect(aMaterials, &QAction::triggered, this, [this] { if (Attached()) aMaterialsExecute(); });
+  connect(aParameters, &QAction::triggered, this, [this] { if (Attached()) aParametersExecute(); });
+  connect(aCustomerData, &QAction::triggered, this, [this] { if (Attached()) aCustomerDataExecute(); });
+  connect(aInterface, &QAction::triggered, this, [this] { if (Attached()) aInterfaceExecute(); });
   connect(aInstaller, &QAction::triggered, this, [this] { aInstallerExecute(); });
   connect(aTranslator, &QAction::triggered, this, [this] { aTranslatorExecute(); });
 
@@ -191,8 +192,8 @@ void TForm1::BuildActions() {
   aDBImport->setIcon(icon16(icoImport));
   aDBSelect = NewAction(ActionList2, QStringLiteral("aDBSelect"), QStringLiteral("Database selection"));
   aDBSelect->setIcon(icon16(icoDatabase));
-  connect(aDBExport, &QAction::triggered, this, [this] { aDBExportExecute(); });
-  connect(aDBImport, &QAction::triggered, this, [this] { aDBImportExecute(); });
+  connect(aDBExport, &QAction::triggered, this, [this] { if (Attached()) aDBExportExecute(); });
+  connect(aDBImport, &QAction::triggered, this, [this] { if (Attached()) aDBImportExecute(); });
   connect(aDBSelect, &QAction::triggered, this, [this] { aDBSelectExecute(); });
 
   const QKeySequence ins(Qt::Key_Insert), del(Qt::Key_Delete), enter(Qt::Key_Return),
@@ -240,21 +241,21 @@ void TForm1::BuildActions() {
   aAlbumImport->setIcon(icon16(icoImport));
   aAlbumClone->setIcon(icon16(icoClone));
 
-  connect(aCategAdd, &QAction::triggered, this, [this] { aCategAddExecute(); });
-  connect(aCategDelete, &QAction::triggered, this, [this] { aCategDeleteExecute(); });
-  connect(aCategEdit, &QAction::triggered, this, [this] { aCategEditExecute(); });
-  connect(aCategUp, &QAction::triggered, this, [this] { aCategUpExecute(); });
-  connect(aCategDown, &QAction::triggered, this, [this] { aCategDownExecute(); });
-  connect(aCategExport, &QAction::triggered, this, [this] { aCategExportExecute(); });
-  connect(aCategImport, &QAction::triggered, this, [this] { aCategImportExecute(); });
-  connect(aAlbumAdd, &QAction::triggered, this, [this] { aAlbumAddExecute(); });
-  connect(aAlbumClone, &QAction::triggered, this, [this] { aAlbumCloneExecute(); });
-  connect(aAlbumDelete, &QAction::triggered, this, [this] { aAlbumDeleteExecute(); });
-  connect(aAlbumEdit, &QAction::triggered, this, [this] { aAlbumEditExecute(); });
-  connect(aAlbumUp, &QAction::triggered, this, [this] { aAlbumUpExecute(); });
-  connect(aAlbumDown, &QAction::triggered, this, [this] { aAlbumDownExecute(); });
-  connect(aAlbumExport, &QAction::triggered, this, [this] { aAlbumExportExecute(); });
-  connect(aAlbumImport, &QAction::triggered, this, [this] { aAlbumImportExecute(); });
+  connect(aCategAdd, &QAction::triggered, this, [this] { if (Attached()) aCategAddExecute(); });
+  connect(aCategDelete, &QAction::triggered, this, [this] { if (Attached()) aCategDeleteExecute(); });
+  connect(aCategEdit, &QAction::triggered, this, [this] { if (Attached()) aCategEditExecute(); });
+  connect(aCategUp, &QAction::triggered, this, [this] { if (Attached()) aCategUpExecute(); });
+  connect(aCategDown, &QAction::triggered, this, [this] { if (Attached()) aCategDownExecute(); });
+  connect(aCategExport, &QAction::triggered, this, [this] { if (Attached()) aCategExportExecute(); });
+  connect(aCategImport, &QAction::triggered, this, [this] { if (Attached()) aCategImportExecute(); });
+  connect(aAlbumAdd, &QAction::triggered, this, [this] { if (Attached()) aAlbumAddExecute(); });
+  connect(aAlbumClone, &QAction::triggered, this, [this] { if (Attached()) aAlbumCloneExecute(); });
+  connect(aAlbumDelete, &QAction::triggered, this, [this] { if (Attached()) aAlbumDeleteExecute(); });
+  connect(aAlbumEdit, &QAction::triggered, this, [this] { if (Attached()) aAlbumEditExecute(); });
+  connect(aAlbumUp, &QAction::triggered, this, [this] { if (Attached()) aAlbumUpExecute(); });
+  connect(aAlbumDown, &QAction::triggered, this, [this] { if (Attached()) aAlbumDownExecute(); });
+  connect(aAlbumExport, &QAction::triggered, this, [this] { if (Attached()) aAlbumExportExecute(); });
+  connect(aAlbumImport, &QAction::triggered, this, [this] { if (Attached()) aAlbumImportExecute(); });
 }
 
 void TForm1::BuildToolbar() {
@@ -644,6 +645,16 @@ void TForm1::WriteSettings() {
     // Into the folder DataFolder names now: after a database was selected in
     // another folder, that is where the settings go.
     const QString path = DataFolder + SettingsFileName();
+    // The file may hold the catalogue's login: the user's alone. One that
+    // others can read is tightened before the new content goes in.
+    constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther;
+    if (QFileInfo::exists(path) && (QFile::permissions(path) & others)) {
+      if (QFile::setPermissions(path, kOwnerOnly))
+        LogError(QStringLiteral("U1.ZI.0"), QStringLiteral("Settings file \"%1\" was readable by others; it is now "
+                                                           "readable and writable by its owner only.").arg(path));
+    }
     platform::TIniFile ini(path);
     ini.WriteString(kOptions, QStringLiteral("DataDir"), DataFolder);
     ini.WriteString(kOptions, QStringLiteral("Database"), DatabasePath);
@@ -656,6 +667,7 @@ void TForm1::WriteSettings() {
     if (common::Form_Color) common::Form_Color->SaveColorSettings(ini);
     QString why;
     if (!ini.UpdateFile(&why)) throw platform::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, why));
+    QFile::setPermissions(path, kOwnerOnly);
   } catch (...) {
     LogError(QStringLiteral("U1.ZI.374"), platform::CurrentExceptionMessage());
   }
@@ -696,7 +708,8 @@ ListPosition TForm1::AlbumPosition() const { return PositionOf(sqlAlbumy, DBAdvG
 
 ActionInputs TForm1::CurrentActionInputs() const {
   ActionInputs in;
-  in.connected = IBDatabase1 && IBDatabase1->Connected();
+  // After a lost connection the commands stay available: the next one attaches again.
+  in.connected = IBDatabase1 && (IBDatabase1->Connected() || connectionLost_);
   in.categories = CategoryPosition();
   in.albums = AlbumPosition();
   return in;
@@ -869,12 +882,12 @@ void TForm1::HTMLabel1AnchorClick(const QString& link) {
 
 void TForm1::DBAdvGrid1DblClickCell(int row, int column) {
   (void)column;
-  if (row >= 0 && aCategEdit->isEnabled()) aCategEditExecute();
+  if (row >= 0 && aCategEdit->isEnabled() && Attached()) aCategEditExecute();
 }
 
 void TForm1::DBAdvGrid2DblClickCell(int row, int column) {
   (void)column;
-  if (row >= 0 && aAlbumEdit->isEnabled()) aAlbumEditExecute();
+  if (row >= 0 && aAlbumEdit->isEnabled() && Attached()) aAlbumEditExecute();
 }
 
 bool TForm1::AskDelete(int first, int second, int caption) {
@@ -1135,10 +1148,81 @@ QString FolderOf(const QString& file) { return platform::WithTrailingBackslash(Q
 // The service writes on the disk of the machine that holds the database.
 bool RefuseRemote(const QString& database) {
   if (!IsOnAnotherHost(database)) return false;
+  QString text = Text(1025);
+  if (text.isEmpty())
+    text = QStringLiteral("Backup and restore run only in OfferDesk on the computer that holds the catalogue:");
   platform::Dialogs().Beep();
-  platform::ShowMessage(QStringLiteral("The database lies on another computer (") + database +
-                        QStringLiteral("). Back it up and restore it on that computer."));
+  platform::ShowMessage(text + u'\n' + database);
   return true;
+}
+
+// Why a restore is refused while others work on the catalogue.
+QString InUseReason() {
+  QString text = Text(1026);
+  if (text.isEmpty())
+    text = QStringLiteral(
+        "Another OfferDesk or another program has the catalogue open. Close it there, then import again.");
+  return text;
+}
+
+// Attachments to the database besides the caller's (whose connection is closed).
+int OtherAttachments(const QString& database, const platform::DatabaseLogin& login) {
+  platform::Database probe;
+  probe.SetDatabaseName(database);
+  probe.SetLogin(login);
+  probe.Open();
+  const int others = probe.OtherAttachments();
+  probe.Close();
+  return others;
+}
+
+// A catalogue on a server: the server restores it itself. The backup is first
+// restored beside the catalogue and dropped again, so that a backup the
+// server cannot read whole never reaches the catalogue; then the server
+// restores with replace, which it refuses while the catalogue is in use.
+void RestoreOnServer(const QString& database, const QString& backupFile, const platform::DatabaseLogin& login,
+                     const platform::ServiceOutput& progress) {
+  const QString trial = RestoreTargetBeside(database);
+  try {
+    platform::RestoreDatabase(backupFile, trial, login, false, progress);
+  } catch (...) {
+    try {
+      platform::DropDatabase(trial, login);
+    } catch (...) {
+      // Nothing was left behind.
+    }
+    throw;
+  }
+  platform::DropDatabase(trial, login);
+  if (OtherAttachments(database, login) > 0) throw platform::Error(InUseReason());
+  platform::RestoreDatabase(backupFile, database, login, true, progress);
+}
+
+// A local file: shut down for good before the swap (which fails at once while
+// another process is attached and keeps everyone out meanwhile), restored
+// beside it, renamed over it; anything failing brings the original back.
+void RestoreLocalFile(const QString& database, const QString& backupFile, const platform::DatabaseLogin& login,
+                      const platform::ServiceOutput& progress) {
+  if (OtherAttachments(database, login) > 0) throw platform::Error(InUseReason());
+  try {
+    platform::ShutdownDatabase(database, login);
+  } catch (const platform::DbError& e) {
+    throw platform::Error(InUseReason() + u'\n' + e.Message());
+  }
+  const QString target = RestoreTargetBeside(database);
+  try {
+    platform::RestoreDatabase(backupFile, target, login, false, progress);
+    if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(database).constData()) != 0)
+      throw platform::Error(QStringLiteral("Cannot replace the database file \"") + database + QStringLiteral("\": ") +
+                            QString::fromLocal8Bit(std::strerror(errno)));
+  } catch (...) {
+    QFile::remove(target);
+    try {
+      platform::BringDatabaseOnline(database, login);
+    } catch (...) {
+    }
+    throw;
+  }
 }
 
 // Keeps the window painted while a service runs; the user's input waits.
@@ -1225,24 +1309,21 @@ void TForm1::RunRestore(const QString& database, const QString& backupFile) {
   BusyCursor busy;
   try {
     const QString caption = Caption();
-    // The backup is restored beside the database and replaces it only once
-    // it has been read whole: a failed restore leaves the database as it was.
-    const QString target = RestoreTargetBeside(database);
-    const QString targetFile = LocalDatabasePath(target);
+    const auto progress = [this](const QString& line) {
+      SetCaption(Text(1011) + u' ' + line);
+      KeepPainting();
+    };
     try {
-      platform::RestoreDatabase(backupFile, target, IBDatabase1->Login(), false, [this](const QString& line) {
-        SetCaption(Text(1011) + u' ' + line);
-        KeepPainting();
-      });
-      if (std::rename(QFile::encodeName(targetFile).constData(),
-                      QFile::encodeName(LocalDatabasePath(database)).constData()) != 0)
-        throw platform::Error(QStringLiteral("Cannot replace the database file \"") + LocalDatabasePath(database) +
-                              QStringLiteral("\": ") + QString::fromLocal8Bit(std::strerror(errno)));
+      // Nobody else may hold the catalogue: their work would go on in a file
+      // that no longer exists, or be lost with the replaced one.
+      if (IsServerDatabaseName(database))
+        RestoreOnServer(database, backupFile, IBDatabase1->Login(), progress);
+      else
+        RestoreLocalFile(database, backupFile, IBDatabase1->Login(), progress);
       SetCaption(caption);
       platform::ShowMessage(Text(1012));
     } catch (const platform::Error&) {
       const QString message = platform::CurrentExceptionMessage();
-      QFile::remove(targetFile);
       platform::Dialogs().Beep();
       platform::ShowMessage(Text(1013) + QStringLiteral("\n\n") + message);
     }
@@ -1319,6 +1400,9 @@ void TForm1::TranslatorMessage(const QString& text) {
 void TForm1::LogError(const QString& tag, const QString& message, bool show) {
   LogStream.Write(tag, message);
   if (show) platform::ShowMessage(tag + u'\n' + message);
+  // Every handler logs what it caught: the place to notice that the
+  // catalogue's connection itself is gone.
+  CheckConnectionLost();
 }
 
 void TForm1::ConnectDatabase() {
@@ -1328,9 +1412,12 @@ void TForm1::ConnectDatabase() {
       try {
         IBDatabase1->SetDatabaseName(DatabasePath);
         IBDatabase1->Open();
-        SetCaption(Title() + QStringLiteral("  -  [") + DatabasePath + u']');
+        connectionLost_ = false;
+        lostToldPending_ = false;
         sqlKategorie->Open();
         CompanyIdent = Form_Parameters->GetParameter(QStringLiteral("firma"), QStringLiteral("kident"), QString());
+        // Named in the title only once the catalogue could be read.
+        SetCaption(Title() + QStringLiteral("  -  [") + DatabasePath + u']');
       } catch (...) {
         const QString message = platform::CurrentExceptionMessage();
         platform::Dialogs().Beep();
@@ -1351,6 +1438,12 @@ bool TForm1::CommitWork() {
     return true;
   } catch (...) {
     const QString message = platform::CurrentExceptionMessage();
+    // With the connection gone the server has dropped the work already: the
+    // message about the lost connection says so, nothing is left to undo.
+    if (CheckConnectionLost()) {
+      LogError(QStringLiteral("U1.ZT.497"), message);
+      return false;
+    }
     platform::ShowMessage(Text(1007));
     RollbackWork();
     LogError(QStringLiteral("U1.ZT.497"), message);
@@ -1363,9 +1456,80 @@ void TForm1::RollbackWork() {
     IBTransaction1->RollbackRetaining();
   } catch (...) {
     const QString message = platform::CurrentExceptionMessage();
-    platform::ShowMessage(Text(1008));
+    if (!CheckConnectionLost()) platform::ShowMessage(Text(1008));
     LogError(QStringLiteral("U1.WT.512"), message);
   }
+}
+
+bool TForm1::CheckConnectionLost() {
+  if (connectionLost_) return true;
+  try {
+    if (!IBDatabase1 || !IBDatabase1->ConnectionLost()) return false;
+  } catch (...) {
+    return false;
+  }
+  connectionLost_ = true;
+  if (!lostToldPending_) {
+    lostToldPending_ = true;
+    // Said once the failing command has finished, outside any editor.
+    QTimer::singleShot(0, this, [this] { SayConnectionLost(); });
+  }
+  return true;
+}
+
+void TForm1::SayConnectionLost() {
+  if (!lostToldPending_ || !connectionLost_) return;
+  // An editor still open keeps the user's values; the message waits for it
+  // to close, since attaching again closes every list of the program.
+  if (QApplication::activeModalWidget()) {
+    QTimer::singleShot(200, this, [this] { SayConnectionLost(); });
+    return;
+  }
+  AskReconnect();
+}
+
+bool TForm1::AskReconnect() {
+  lostToldPending_ = false;
+  QString text = Text(1023);
+  if (text.isEmpty())
+    text = QStringLiteral(
+        "The connection to the catalogue was lost; changes not saved before were not stored. Retry connects "
+        "again now, otherwise OfferDesk connects again at your next command.");
+  platform::Dialogs().Beep();
+  const int answer = platform::Dialogs().MessageBox(this, text, Title(), platform::MsgType::Error,
+                                                    platform::mbRetry | platform::mbCancel, platform::mbRetry);
+  if (answer != platform::mrRetry) return false;
+  ReconnectCatalogue();
+  return IBDatabase1->Connected() && !connectionLost_;
+}
+
+bool TForm1::Attached() {
+  // A command finds out first when the server went away between two
+  // commands: said at once, and run on a new connection after Retry.
+  if (!connectionLost_ && IBDatabase1->Connected() && CheckConnectionLost()) return AskReconnect();
+  if (connectionLost_) ReconnectCatalogue();
+  return IBDatabase1->Connected() && !connectionLost_;
+}
+
+void TForm1::ReconnectCatalogue() {
+  const int category = CurrentInt(sqlKategorie, QStringLiteral("ID"));
+  const int album = CurrentInt(sqlAlbumy, QStringLiteral("ID"));
+  try {
+    IBDatabase1->Close();
+  } catch (...) {
+    // Whatever the old attachment still says, it is let go.
+  }
+  lostToldPending_ = false;
+  ConnectDatabase();
+  try {
+    if (IBDatabase1->Connected() && sqlKategorie->Active()) {
+      if (category != 0) sqlKategorie->Locate(QStringLiteral("ID"), category);
+      if (album != 0 && sqlAlbumy->Active()) sqlAlbumy->Locate(QStringLiteral("ID"), album);
+    }
+  } catch (...) {
+    LogError(QStringLiteral("U1.PDBM.481"), platform::CurrentExceptionMessage());
+  }
+  UpdateActions();
 }
 
 }  // namespace offerdesk

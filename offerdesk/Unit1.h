@@ -145,6 +145,17 @@ class TForm1 : public platform::TForm {
   bool CommitWork();
   void RollbackWork();
 
+  // A lost connection to the catalogue (server stopped or restarted, the
+  // attachment ended): told once, and attached again at the next command or
+  // from the message's Retry. CheckConnectionLost asks the server after an
+  // error and notes the loss; Attached reconnects when the connection was
+  // lost, reopening the lists at the rows they showed, and says whether the
+  // catalogue is open.
+  bool CheckConnectionLost();
+  bool Attached();
+  void ReconnectCatalogue();
+  bool ConnectionWasLost() const { return connectionLost_; }
+
   // Action handlers.
   void aDatabaseExecute();
   void aMaterialsExecute();
@@ -237,6 +248,12 @@ class TForm1 : public platform::TForm {
   void DeleteCurrentRow(platform::DataSet& ds, const std::function<void()>& afterScroll);
   void RefreshCategoryName();
   void RefreshAlbumName();
+
+  void SayConnectionLost();
+  // The message about the lost connection; true when Retry attached again.
+  bool AskReconnect();
+  bool connectionLost_ = false;  // the open connection no longer reaches the catalogue
+  bool lostToldPending_ = false;  // the message about it is yet to come
 
   platform::TCaptionPanel* focusedPanel_ = nullptr;
   QTableView* focusedGrid_ = nullptr;

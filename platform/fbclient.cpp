@@ -9,9 +9,50 @@
 
 #include "platform/fbinternal.h"
 
+namespace platform {
+
+bool IsConnectionLostCode(long gdsCode) {
+  switch (gdsCode) {
+    case isc_network_error:       // "Unable to complete network request"
+    case isc_net_read_err:        // reading from the connection failed
+    case isc_net_write_err:       // writing to the connection failed
+    case isc_lost_db_connection:  // "Connection lost to database"
+    case isc_conn_lost:           // the connection was lost (pipe, socket)
+    case isc_shutdown:            // the database was shut down
+    case isc_att_shutdown:        // the attachment was ended (server stop, administrator)
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace platform
+
 namespace platform::fbi {
 
 bool Failed(const ISC_STATUS* status) { return status[0] == 1 && status[1] != 0; }
+
+namespace {
+
+// Walks the status vector's codes (not its texts, which are translated).
+bool StatusSaysConnectionLost(const ISC_STATUS* status) {
+  const ISC_STATUS* p = status;
+  for (int guard = 0; guard < ISC_STATUS_LENGTH && *p != isc_arg_end; ++guard) {
+    const ISC_STATUS kind = *p++;
+    if (kind == isc_arg_warning) break;  // what follows are warnings, not the error
+    if (kind == isc_arg_gds) {
+      if (IsConnectionLostCode(long(*p))) return true;
+      ++p;
+    } else if (kind == isc_arg_cstring) {
+      p += 2;
+    } else {
+      ++p;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 DbError MakeError(const ISC_STATUS* status) {
   QStringList parts;
@@ -21,12 +62,13 @@ DbError MakeError(const ISC_STATUS* status) {
   const int sqlcode = int(isc_sqlcode(status));
   const long gds = long(status[1]);
   if (parts.isEmpty()) parts << QStringLiteral("Firebird error %1").arg(gds);
-  return DbError(parts.join('\n'), sqlcode, gds);
+  return DbError(parts.join('\n'), sqlcode, gds, StatusSaysConnectionLost(status));
 }
 
 DbError WithoutSecret(const DbError& e, const QString& secret) {
   if (secret.isEmpty() || !e.Message().contains(secret)) return e;
-  return DbError(QString(e.Message()).replace(secret, QStringLiteral("***")), e.SqlCode(), e.GdsCode());
+  return DbError(QString(e.Message()).replace(secret, QStringLiteral("***")), e.SqlCode(), e.GdsCode(),
+                 e.ConnectionLost());
 }
 
 void Check(const ISC_STATUS* status) {

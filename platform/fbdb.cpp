@@ -27,6 +27,7 @@ DatabaseLogin ReadDatabaseLogin(const QString& iniPath) {
   const QString password = ini.ReadString(QStringLiteral("Database"), QStringLiteral("Password"), QString());
   if (!user.isEmpty()) login.user = user;
   if (!password.isEmpty()) login.password = password;
+  login.role = ini.ReadString(QStringLiteral("Database"), QStringLiteral("Role"), QString());
   return login;
 }
 
@@ -69,6 +70,7 @@ void Database::Open() {
   AddDpbString(dpb, isc_dpb_user_name, login_.user.toUtf8());
   AddDpbString(dpb, isc_dpb_password, login_.password.toUtf8());
   if (!charset_.isEmpty()) AddDpbString(dpb, isc_dpb_lc_ctype, charset_.toUtf8());
+  if (!login_.role.isEmpty()) AddDpbString(dpb, isc_dpb_sql_role_name, login_.role.toUtf8());
   AddDpbString(dpb, isc_dpb_config, kProviders);
   std::unique_ptr<fbi::LockFolderClaim> claim;
   if (!IsServerDatabaseName(name_)) claim = std::make_unique<fbi::LockFolderClaim>(name_);
@@ -101,7 +103,43 @@ void Database::Close() {
   handle_ = 0;
   const ISC_STATUS failed = isc_detach_database(st, &h);
   claim_.reset();
-  if (failed) throw fbi::MakeError(st);
+  if (failed) {
+    DbError e = fbi::MakeError(st);
+    // The server has already dropped this attachment: let the handle go.
+    if (e.ConnectionLost()) {
+      if (h) isc_detach_database(st, &h);
+      return;
+    }
+    throw e;
+  }
+}
+
+bool Database::ConnectionLost() {
+  if (!Connected()) return false;
+  ISC_STATUS_ARRAY st;
+  const char items[] = {isc_info_attachment_id, isc_info_end};
+  char answer[32];
+  if (!isc_database_info(st, &handle_, short(sizeof items), items, short(sizeof answer), answer)) return false;
+  return fbi::MakeError(st).ConnectionLost();
+}
+
+int Database::OtherAttachments() {
+  if (!Connected()) throw DbError(QStringLiteral("The database is not open"));
+  // A transaction of its own: the count must not wait for, nor end, the
+  // program's work. The monitoring snapshot is taken at its first use.
+  Transaction tr(this);
+  tr.SetParams({QStringLiteral("concurrency"), QStringLiteral("nowait"), QStringLiteral("read")});
+  int count = 0;
+  {
+    fbi::Statement q(&handle_, reinterpret_cast<isc_tr_handle*>(tr.Handle()),
+                     QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> "
+                                    "CURRENT_CONNECTION and coalesce(MON$SYSTEM_FLAG, 0) = 0"));
+    q.Execute();
+    std::vector<QVariant> row;
+    if (q.Fetch(row) && !row.empty()) count = row[0].toInt();
+  }
+  tr.Commit();
+  return count;
 }
 
 // ---------------------------------------------------------------- transaction

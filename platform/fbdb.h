@@ -23,24 +23,37 @@ namespace platform {
 // and the first gds (ISC) code of the status vector. Never carries a password.
 class DbError : public Error {
  public:
-  explicit DbError(QString msg, int sqlCode = 0, long gdsCode = 0)
-      : Error(std::move(msg)), sqlCode_(sqlCode), gdsCode_(gdsCode) {}
+  explicit DbError(QString msg, int sqlCode = 0, long gdsCode = 0, bool connectionLost = false)
+      : Error(std::move(msg)), sqlCode_(sqlCode), gdsCode_(gdsCode), connectionLost_(connectionLost) {}
   int SqlCode() const { return sqlCode_; }
   long GdsCode() const { return gdsCode_; }
+  // Some code of the status vector says the connection is gone (network
+  // error, lost connection, server or database shut down, attachment ended).
+  bool ConnectionLost() const { return connectionLost_; }
 
  private:
   int sqlCode_;
   long gdsCode_;
+  bool connectionLost_;
 };
+
+// Whether a gds (ISC) code says that the connection to the database is gone.
+bool IsConnectionLostCode(long gdsCode);
 
 // Login used for every connection and service. Defaults: "sysdba"/"plumtrove".
+// A role, when named, is asked for at every connection (a login's rights on
+// a server catalogue can come from a role granted to it).
 struct DatabaseLogin {
+  DatabaseLogin() = default;
+  DatabaseLogin(QString u, QString p, QString r = {})
+      : user(std::move(u)), password(std::move(p)), role(std::move(r)) {}
   QString user = QStringLiteral("sysdba");
   QString password = QStringLiteral("plumtrove");
+  QString role;
 };
 
-// Reads section "Database", keys "User" and "Password" of a settings file,
-// with the defaults above for what is missing or empty. Never writes.
+// Reads section "Database", keys "User", "Password" and "Role" of a settings
+// file, with the defaults above for what is missing or empty. Never writes.
 DatabaseLogin ReadDatabaseLogin(const QString& iniPath);
 
 // Sets the client up once, before its first use: FIREBIRD_LOCK, when unset,
@@ -84,8 +97,17 @@ class Database {
   const QString& CharacterSet() const { return charset_; }
 
   void Open();   // attach; DbError when it fails
-  void Close();  // closes every dataset, rolls back open work, detaches
+  // Closes every dataset, rolls back open work, detaches. A connection the
+  // server no longer has is only let go (nothing to detach, no error).
+  void Close();
   bool Connected() const;
+  // Asks the server about this attachment: true when it is open here but the
+  // answer says the connection is gone (the server stopped or restarted, the
+  // database was shut down, an administrator ended the attachment).
+  bool ConnectionLost();
+  // Attachments to this database other than this one (the engine's
+  // monitoring table); DbError when it cannot be read.
+  int OtherAttachments();
 
   // The client handle (isc_db_handle) for the layer's own use.
   unsigned int* Handle();

@@ -99,7 +99,55 @@ class Service {
   isc_svc_handle handle_ = 0;
 };
 
+// A properties request naming a database file.
+QByteArray PropertiesRequest(const QString& path) {
+  QByteArray req;
+  req.append(char(isc_action_svc_properties));
+  AddShort(req, char(isc_spb_dbname), QFile::encodeName(path));
+  return req;
+}
+
 }  // namespace
+
+void ShutdownDatabase(const QString& database, const DatabaseLogin& login) {
+  QString host, path;
+  SplitServer(database, &host, &path);
+  std::unique_ptr<fbi::LockFolderClaim> claim;
+  if (host.isEmpty()) claim = std::make_unique<fbi::LockFolderClaim>(path);
+  Service svc(host, login);
+  QByteArray req = PropertiesRequest(path);
+  req.append(char(isc_spb_prp_shutdown_mode));
+  req.append(char(isc_spb_prp_sm_full));
+  // No waiting: with any attachment left the shutdown fails at once.
+  AddInt(req, char(isc_spb_prp_attachments_shutdown), 0);
+  svc.Start(req);
+  svc.ReadOutput({});
+}
+
+void DropDatabase(const QString& database, const DatabaseLogin& login) {
+  Database db;
+  db.SetDatabaseName(database);
+  db.SetLogin(login);
+  db.Open();
+  ISC_STATUS_ARRAY st;
+  isc_db_handle h = *db.Handle();
+  if (isc_drop_database(st, &h)) throw fbi::MakeError(st);
+  // The handle is gone with the database; the object has nothing left to detach.
+  *db.Handle() = 0;
+}
+
+void BringDatabaseOnline(const QString& database, const DatabaseLogin& login) {
+  QString host, path;
+  SplitServer(database, &host, &path);
+  std::unique_ptr<fbi::LockFolderClaim> claim;
+  if (host.isEmpty()) claim = std::make_unique<fbi::LockFolderClaim>(path);
+  Service svc(host, login);
+  QByteArray req = PropertiesRequest(path);
+  req.append(char(isc_spb_prp_online_mode));
+  req.append(char(isc_spb_prp_sm_normal));
+  svc.Start(req);
+  svc.ReadOutput({});
+}
 
 void BackupDatabase(const QString& database, const QString& backupFile, const DatabaseLogin& login,
                     const ServiceOutput& output) {

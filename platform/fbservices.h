@@ -19,4 +19,13 @@ void BackupDatabase(const QString& database, const QString& backupFile, const Da
 void RestoreDatabase(const QString& backupFile, const QString& database, const DatabaseLogin& login,
                      bool replace, const ServiceOutput& output = {}, int pageSize = 0);
 
+// Shuts the database down fully (no attachment at all, new ones refused);
+// fails at once (DbError) while any other attachment exists.
+void ShutdownDatabase(const QString& database, const DatabaseLogin& login);
+// Deletes a database through its own engine or server (the file need not be
+// reachable from here). DbError while it is in use.
+void DropDatabase(const QString& database, const DatabaseLogin& login);
+// Brings a shut-down database back to normal use.
+void BringDatabaseOnline(const QString& database, const DatabaseLogin& login);
+
 }  // namespace platform

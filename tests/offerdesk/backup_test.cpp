@@ -1,8 +1,11 @@
 // Backup, restore and selection of the catalogue database.
 #include <QDir>
+#include <QProcess>
 
 #include "catalogue_fixture.h"
 #include "offerdesk/dbfile.h"
+#include "platform/fbservices.h"
+#include "support/fbserver.h"
 
 using namespace odtest;
 using offerdesk::Form1;
@@ -129,6 +132,128 @@ TEST_F(Backup, SelectingADatabaseElsewhereMovesTheDataFolderAndRenumbers) {
   Form1->WriteSettings();
   EXPECT_TRUE(QFile::exists(other.Folder() + "/OfferDesk.ini"));
   Form1->IBDatabase1->Close();  // before the file goes
+}
+
+// Another process holding the catalogue, with uncommitted work of its own.
+class Holder {
+ public:
+  Holder(const QString& database, const QString& sql) {
+    proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proc_.start(QStringLiteral(FBHOLDER_EXE), {database, sql});
+    if (proc_.waitForStarted(10000) && proc_.waitForReadyRead(30000))
+      answer_ = QString::fromUtf8(proc_.readLine()).trimmed();
+  }
+  ~Holder() {
+    proc_.closeWriteChannel();
+    if (!proc_.waitForFinished(15000)) proc_.kill();
+    proc_.waitForFinished(5000);
+  }
+  const QString& Answer() const { return answer_; }
+
+ private:
+  QProcess proc_;
+  QString answer_;
+};
+
+// Backs the catalogue up, then changes it, so a restore would be seen.
+QString BackupThenChange(const QString& database, const QString& folder) {
+  const QString file = folder + "/cat.FBK";
+  platform::BackupDatabase(database, file, platform::DatabaseLogin{});
+  platform::Database db;
+  db.SetDatabaseName(database);
+  db.Open();
+  platform::Transaction tr(&db);
+  tr.ExecuteImmediate("update KATEGORIE set NAZWA = 'changed since' where ID = 1");
+  tr.Commit();
+  db.Close();
+  return file;
+}
+
+TEST_F(Backup, ARestoreIsRefusedWhileAnotherProcessHoldsTheCatalogue) {
+  Open(Categories(2));
+  const QString file = BackupThenChange(db.Path(), db.Folder());
+  Holder other(db.Path(), "update KATEGORIE set NAZWA = 'held' where ID = 2");
+  ASSERT_EQ(other.Answer(), "ready");
+  const QByteArray before = ReadAll(db.Path());
+
+  dialogs->openAnswers << QStringList{file};
+  Form1->aDBImportExecute();
+  ASSERT_FALSE(MessageTexts().isEmpty());
+  const QString said = MessageTexts().last();
+  EXPECT_TRUE(said.startsWith("Restore failed.\n\n")) << said.toStdString();
+  EXPECT_TRUE(said.contains("has the catalogue open")) << said.toStdString();
+  EXPECT_EQ(dialogs->Count("beep"), 1);
+  EXPECT_FALSE(MessageTexts().contains("Restore done."));
+  ASSERT_TRUE(Form1->IBDatabase1->Connected()) << "the window works on as before";
+  EXPECT_EQ(Rows("select NAZWA from KATEGORIE order by ID"), (QStringList{"changed since", "C2"}));
+  EXPECT_EQ(QDir(db.Folder()).entryList({"*.tmp"}, QDir::Files), QStringList{});
+  EXPECT_EQ(ReadAll(db.Path()).size(), before.size()) << "the file in use was not replaced";
+}
+
+TEST_F(Backup, AServerCatalogueIsRestoredByTheServerAndRefusedWhileInUse) {
+  if (!testsupport::FirebirdServer::Installed()) GTEST_SKIP() << "firebird3.0-server is not installed";
+  testsupport::FirebirdServer server;
+  ASSERT_EQ(server.Error().toStdString(), "");
+  Execute(db.Path(), Categories(2));
+  const QString name = server.Name(db.Path());
+  const QString file = BackupThenChange(name, server.Folder());
+  Form1->show();
+  QApplication::processEvents();
+  Form1->DatabasePath = name;
+  Form1->ConnectDatabase();
+  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  dialogs->calls.clear();
+
+  {
+    Holder other(name, "update KATEGORIE set NAZWA = 'held' where ID = 2");
+    ASSERT_EQ(other.Answer(), "ready");
+    dialogs->openAnswers << QStringList{file};
+    Form1->aDBImportExecute();
+    ASSERT_FALSE(MessageTexts().isEmpty());
+    EXPECT_TRUE(MessageTexts().last().startsWith("Restore failed.\n\n")) << MessageTexts().last().toStdString();
+    EXPECT_EQ(dialogs->Count("beep"), 1);
+    ASSERT_TRUE(Form1->IBDatabase1->Connected());
+    EXPECT_EQ(Committed(name, "select NAZWA from KATEGORIE order by ID"), (QStringList{"changed since", "C2"}));
+  }
+
+  // With nobody else attached the server restores over the catalogue.
+  dialogs->calls.clear();
+  dialogs->openAnswers << QStringList{file};
+  Form1->aDBImportExecute();
+  EXPECT_EQ(MessageTexts().last(), "Restore done.") << MessageTexts().join('|').toStdString();
+  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  EXPECT_EQ(Committed(name, "select NAZWA from KATEGORIE order by ID"), (QStringList{"C1", "C2"}));
+  EXPECT_EQ(QDir(db.Folder()).entryList({"*.tmp"}, QDir::Files), QStringList{}) << "no trial restore left";
+
+  // A file that is no backup leaves the catalogue as it was.
+  const QString garbage = server.Folder() + "/garbage.FBK";
+  WriteAll(garbage, QByteArray(4096, 'x'));
+  dialogs->calls.clear();
+  dialogs->openAnswers << QStringList{garbage};
+  Form1->aDBImportExecute();
+  EXPECT_TRUE(MessageTexts().last().startsWith("Restore failed.\n\n"));
+  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  EXPECT_EQ(Committed(name, "select NAZWA from KATEGORIE order by ID"), (QStringList{"C1", "C2"}));
+  Form1->IBDatabase1->Close();
+}
+
+TEST_F(Backup, OnlyTheServerMachineBacksUpAndRestores) {
+  Open(Categories(1));
+  // The window's connection stays on the local file; only the name is asked about.
+  Form1->IBDatabase1->Close();
+  Form1->IBDatabase1->SetDatabaseName("otherhost.invalid:/srv/lab/MASTER20.FDB");
+  for (QAction* a : {Form1->aDBExport, Form1->aDBImport}) {
+    dialogs->calls.clear();
+    if (a == Form1->aDBExport)
+      Form1->aDBExportExecute();
+    else
+      Form1->aDBImportExecute();
+    EXPECT_EQ(dialogs->Count("beep"), 1);
+    ASSERT_EQ(MessageTexts().size(), 1);
+    EXPECT_TRUE(MessageTexts()[0].contains("on the computer that holds the catalogue")) << MessageTexts()[0].toStdString();
+    EXPECT_TRUE(MessageTexts()[0].endsWith("otherhost.invalid:/srv/lab/MASTER20.FDB"));
+    EXPECT_EQ(dialogs->Count("open") + dialogs->Count("save"), 0) << "no file is asked for";
+  }
 }
 
 }  // namespace

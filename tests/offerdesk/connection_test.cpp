@@ -147,19 +147,39 @@ TEST_F(Connection, FailedCommitUndoesAllUncommittedWork) {
   EXPECT_EQ(CountRows("FAILCOMMIT"), 0);
 }
 
-TEST_F(Connection, CommitAndRollbackFailingOnALostConnection) {
+TEST_F(Connection, AnAttachmentEndedElsewhereIsSaidOnceAndRetryAttachesAgain) {
   testsupport::TestDatabase file;
+  Execute(file.Path(), {"insert into KATEGORIE (ID, KOLEJ, NAZWA) values (1, 1, 'Weddings')",
+                        "insert into KATEGORIE (ID, KOLEJ, NAZWA) values (2, 2, 'Travel')"});
   Form1->DatabasePath = file.Path();
   Form1->ConnectDatabase();
   ASSERT_TRUE(Form1->IBDatabase1->Connected());
-  Form1->IBTransaction1->ExecuteImmediate("insert into KATEGORIE (KOLEJ, NAZWA) values (1, 'Weddings')");
+  ASSERT_TRUE(Form1->sqlKategorie->Locate("ID", 2));
+  Form1->IBTransaction1->ExecuteImmediate("insert into KATEGORIE (ID, KOLEJ, NAZWA) values (3, 3, 'Unsaved')");
   // Another attachment ends this one, as an administrator would.
   Execute(file.Path(), {"delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> CURRENT_CONNECTION"});
 
-  EXPECT_FALSE(Form1->CommitWork());
-  EXPECT_EQ(MessageTexts(), (QStringList{"Save failed.", "Undo failed."}));
-  // The rollback's entry comes first; the commit's error follows.
-  EXPECT_EQ(LogTags(), (QStringList{"[U1.WT.512]", "[U1.ZT.497]"}));
+  EXPECT_FALSE(Form1->CommitWork()) << "a commit on a lost connection is no success";
+  Form1->RollbackWork();  // an editor's closing rollback
+  EXPECT_TRUE(MessageTexts().isEmpty()) << "neither 'saving failed' nor 'undoing failed': "
+                                        << MessageTexts().join('|').toStdString();
+  dialogs->messageAnswers << platform::mrRetry;
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dialogs->Count("message"), 1) << "said once: " << MessageTexts().join('|').toStdString();
+  const auto said = dialogs->Of("message").first();
+  EXPECT_TRUE(said.text.contains("connection to the catalogue was lost")) << said.text.toStdString();
+  EXPECT_EQ(said.buttons, unsigned(platform::mbRetry | platform::mbCancel));
+  EXPECT_EQ(dialogs->Count("beep"), 1);
+
+  // Retry attached again: the lists are open at the row they showed.
+  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  EXPECT_FALSE(Form1->ConnectionWasLost());
+  EXPECT_FALSE(Form1->IBDatabase1->ConnectionLost());
+  EXPECT_EQ(Form1->sqlKategorie->RecordCount(), 2) << "the unsaved row was not stored";
+  EXPECT_EQ(Form1->sqlKategorie->FieldByName("ID").AsInteger(), 2);
+  EXPECT_EQ(CountRows("KATEGORIE"), 2);
+  EXPECT_TRUE(LogTags().contains("[U1.ZT.497]"));
 }
 
 TEST_F(Connection, CustomerDataByMode) {

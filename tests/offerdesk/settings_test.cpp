@@ -108,3 +108,39 @@ TEST_F(OfferDeskTest, FailedSettingsWriteIsLogged) {
   EXPECT_TRUE(log.contains("[U1.ZI.374]\n")) << log.constData();
   for (const QString& t : MessageTexts()) EXPECT_FALSE(t.contains("U1.ZI.374"));
 }
+
+TEST_F(OfferDeskTest, TheSettingsFileWithTheLoginIsTheOwnersAlone) {
+  const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+  const struct {
+    const char* what;
+    bool exists;
+    QFile::Permissions before;
+    bool logged;
+  } cases[] = {
+      {"new file", false, {}, false},
+      {"readable by all", true, ownerOnly | QFile::ReadGroup | QFile::ReadOther, true},
+      {"group may write", true, ownerOnly | QFile::ReadGroup | QFile::WriteGroup, true},
+      {"already the owner's", true, ownerOnly, false},
+  };
+  offerdesk::CreateForms();
+  for (const auto& c : cases) {
+    QFile::remove(IniPath());
+    QFile::remove(LogPath());
+    Form1->LogStream.Close();
+    Form1->LogStream.Open(LogPath());
+    if (c.exists) {
+      WriteAll(IniPath(), "[Database]\nUser=LAB\nPassword=secret\n");
+      ASSERT_TRUE(QFile::setPermissions(IniPath(), c.before)) << c.what;
+    }
+    Form1->DataFolder = dataDir;
+    Form1->WriteSettings();
+    EXPECT_EQ(QFile::permissions(IniPath()) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), ownerOnly)
+        << c.what;
+    const QByteArray log = ReadAll(LogPath());
+    EXPECT_EQ(log.contains("readable by others"), c.logged) << c.what << ": " << log.constData();
+    EXPECT_FALSE(log.contains("secret")) << c.what;
+    if (c.exists) {
+      EXPECT_EQ(platform::TIniFile(IniPath()).ReadString("Database", "User", ""), "LAB") << c.what;
+    }
+  }
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <functional>
 
 #include "platform/fbdb.h"
 #include "platform/fbservices.h"
@@ -165,6 +166,85 @@ TEST(FbServer, BackupAndRestoreRunThroughTheServersServices) {
   // A backup of a database the server does not have fails with its message.
   EXPECT_THROW(platform::BackupDatabase(server.Name(server.Folder() + "/MISSING.FDB"), backup + "2", DatabaseLogin{}),
                DbError);
+}
+
+TEST(FbServer, AServerRestartIsRecognisedAsALostConnectionAndAFreshAttachmentWorks) {
+  START_SERVER(server);
+  testsupport::TestDatabase file;
+  const QString name = server.Name(file.Path());
+  Database db;
+  db.SetDatabaseName(name);
+  db.Open();
+  Transaction tr(&db);
+  DataSet cats(&tr);
+  cats.SetSelectSQL("select * from KATEGORIE");
+  cats.Open();
+  tr.ExecuteImmediate("insert into KATEGORIE (ID, KOLEJ, NAZWA) values (1, 1, 'before')");
+  tr.CommitRetaining();
+  EXPECT_FALSE(db.ConnectionLost());
+
+  ASSERT_TRUE(server.Restart()) << server.Error().toStdString();
+
+  // Whatever the client meets first on the dead attachment says so by its codes.
+  const std::function<void()> steps[] = {
+      [&] { tr.ExecuteImmediate("insert into KATEGORIE (ID, KOLEJ, NAZWA) values (2, 2, 'lost')"); },
+      [&] { tr.CommitRetaining(); },
+      [&] { tr.RollbackRetaining(); },
+  };
+  for (const auto& step : steps) {
+    try {
+      step();
+      ADD_FAILURE() << "a call on the dead attachment succeeded";
+    } catch (const DbError& e) {
+      EXPECT_TRUE(e.ConnectionLost()) << e.GdsCode() << ": " << e.Message().toStdString();
+    }
+  }
+  EXPECT_TRUE(db.ConnectionLost());
+  EXPECT_NO_THROW(db.Close()) << "nothing is left to detach";
+  EXPECT_FALSE(db.Connected());
+
+  db.Open();
+  EXPECT_EQ(Count(tr, "KATEGORIE"), 1) << "committed work survives, the rest was dropped";
+  EXPECT_FALSE(db.ConnectionLost());
+  db.Close();
+}
+
+TEST(FbServer, OrdinaryErrorsAreNoLostConnection) {
+  START_SERVER(server);
+  testsupport::TestDatabase file;
+  Database db;
+  db.SetDatabaseName(server.Name(file.Path()));
+  db.Open();
+  Transaction tr(&db);
+  for (const char* sql : {"select * from NO_SUCH_TABLE", "insert into KATEGORIE (ID) values ('x')"}) {
+    try {
+      tr.ExecuteImmediate(sql);
+      ADD_FAILURE() << sql;
+    } catch (const DbError& e) {
+      EXPECT_FALSE(e.ConnectionLost()) << sql;
+    }
+  }
+  EXPECT_FALSE(db.ConnectionLost());
+}
+
+TEST(FbServer, ACatalogueIsShutDownOnlyWithoutOtherAttachments) {
+  START_SERVER(server);
+  testsupport::TestDatabase file;
+  const QString name = server.Name(file.Path());
+  Database mine, theirs;
+  mine.SetDatabaseName(name);
+  theirs.SetDatabaseName(name);
+  mine.Open();
+  EXPECT_EQ(mine.OtherAttachments(), 0);
+  theirs.Open();
+  EXPECT_EQ(mine.OtherAttachments(), 1);
+  mine.Close();
+  EXPECT_THROW(platform::ShutdownDatabase(name, DatabaseLogin{}), DbError);
+  theirs.Close();
+  ASSERT_NO_THROW(platform::ShutdownDatabase(name, DatabaseLogin{}));
+  EXPECT_THROW(mine.Open(), DbError) << "a shut-down catalogue takes no attachment";
+  ASSERT_NO_THROW(platform::BringDatabaseOnline(name, DatabaseLogin{}));
+  EXPECT_NO_THROW(mine.Open());
 }
 
 }  // namespace

@@ -126,6 +126,21 @@ bool FirebirdServer::StartOnce() {
     error_ = QStringLiteral("no free port on 127.0.0.1");
     return false;
   }
+  return Launch();
+}
+
+bool FirebirdServer::Restart() {
+  Stop();
+  // The port can stay in use for a moment after the old server went.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    QTcpServer probe;
+    if (probe.listen(QHostAddress::LocalHost, quint16(port_))) break;
+    QThread::msleep(100);
+  }
+  return Launch();
+}
+
+bool FirebirdServer::Launch() {
   const QString root = dir_.path() + QStringLiteral("/root");
   const QString locks = dir_.path() + QStringLiteral("/locks");
   QDir(root).removeRecursively();
@@ -170,10 +185,13 @@ bool FirebirdServer::StartOnce() {
   return false;
 }
 
-FirebirdServer::~FirebirdServer() {
+FirebirdServer::~FirebirdServer() { Stop(); }
+
+void FirebirdServer::Stop() {
   if (proc_.state() == QProcess::NotRunning) return;
   ::kill(pid_t(proc_.processId()), SIGTERM);
-  if (!proc_.waitForFinished(15000)) {
+  // With attachments open the server can take long over its own shutdown.
+  if (!proc_.waitForFinished(5000)) {
     proc_.kill();
     proc_.waitForFinished(5000);
   }

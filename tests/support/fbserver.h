@@ -25,9 +25,14 @@ class FirebirdServer {
   QString Name(const QString& path) const;
   // A folder the server can reach, removed with the server.
   QString Folder() const { return dir_.path(); }
+  // Stops the server (SIGTERM, as a system shutdown would) and starts it
+  // again on the same port, as a lab's server restart does.
+  void Stop();
+  bool Restart();
 
  private:
   bool StartOnce();
+  bool Launch();
   QTemporaryDir dir_;
   QProcess proc_;
   int port_ = 0;

@@ -1,0 +1,114 @@
+// The catalogue on a server that is stopped and started again under an open
+// main window: the loss is said, the next command attaches again, and an
+// edit that did not reach the server is never taken for saved.
+#include <QAction>
+
+#include "catalogue_fixture.h"
+#include "offerdesk/editsave.h"
+#include "support/fbserver.h"
+
+using namespace odtest;
+using offerdesk::Form1;
+
+namespace {
+
+class LostConnection : public CatalogueTest {
+ protected:
+  // The window connected to the fixture's catalogue through the private server.
+  void OpenThroughServer() {
+    Execute(db.Path(), Categories(3));
+    Form1->show();
+    QApplication::processEvents();
+    Form1->DatabasePath = server->Name(db.Path());
+    Form1->ConnectDatabase();
+    ASSERT_TRUE(Form1->IBDatabase1->Connected()) << MessageTexts().join('|').toStdString();
+    ASSERT_TRUE(Form1->sqlKategorie->Locate("ID", 2));
+    dialogs->calls.clear();
+  }
+
+  QStringList Names() { return Committed(server->Name(db.Path()), "select NAZWA from KATEGORIE order by KOLEJ"); }
+
+  int LostMessages() {
+    int n = 0;
+    for (const QString& t : MessageTexts()) n += t.contains("connection to the catalogue was lost") ? 1 : 0;
+    return n;
+  }
+
+  void SetUp() override {
+    CatalogueTest::SetUp();
+    if (!testsupport::FirebirdServer::Installed()) GTEST_SKIP() << "firebird3.0-server is not installed";
+    server = std::make_unique<testsupport::FirebirdServer>();
+    ASSERT_EQ(server->Error().toStdString(), "");
+  }
+  void TearDown() override {
+    Form1->IBDatabase1->Close();
+    CatalogueTest::TearDown();
+  }
+
+  std::unique_ptr<testsupport::FirebirdServer> server;
+};
+
+TEST_F(LostConnection, TheNextCommandAfterARestartSaysSoAndRunsOnANewConnection) {
+  OpenThroughServer();
+  ASSERT_TRUE(server->Restart()) << server->Error().toStdString();
+
+  // Cancel: the command does not run, nothing is attached yet.
+  dialogs->messageAnswers << platform::mrCancel;
+  Form1->aCategUp->trigger();
+  EXPECT_EQ(LostMessages(), 1);
+  EXPECT_EQ(Names(), (QStringList{"C1", "C2", "C3"}));
+  Form1->UpdateActions();
+  EXPECT_TRUE(Form1->aCategUp->isEnabled()) << "the commands stay available to attach again";
+
+  // The next command attaches again without asking and does its work.
+  Form1->aCategUp->trigger();
+  EXPECT_EQ(LostMessages(), 1);
+  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  EXPECT_EQ(Names(), (QStringList{"C2", "C1", "C3"}));
+
+  // Once more, answered with Retry: attached again and the command runs.
+  ASSERT_TRUE(server->Restart()) << server->Error().toStdString();
+  dialogs->messageAnswers << platform::mrRetry;
+  Form1->aCategDown->trigger();
+  EXPECT_EQ(LostMessages(), 2);
+  EXPECT_EQ(Names(), (QStringList{"C1", "C2", "C3"}));
+  EXPECT_EQ(Form1->Caption(), "OfferDesk  -  [" + server->Name(db.Path()) + "]");
+}
+
+TEST_F(LostConnection, AnEditThatDidNotReachTheServerIsNotSaved) {
+  OpenThroughServer();
+  ASSERT_TRUE(server->Restart()) << server->Error().toStdString();
+  Form1->sqlKategorie->Edit();
+  Form1->sqlKategorie->FieldByName("NAZWA").SetString("Renamed");
+  EXPECT_FALSE(offerdesk::PostAndCommit(*Form1->sqlKategorie));
+  EXPECT_FALSE(MessageTexts().contains("Save failed.")) << MessageTexts().join('|').toStdString();
+  offerdesk::CancelRowAndRollback(Form1->sqlKategorie);
+  EXPECT_FALSE(MessageTexts().contains("Undo failed.")) << MessageTexts().join('|').toStdString();
+  dialogs->messageAnswers << platform::mrRetry;
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(LostMessages(), 1) << MessageTexts().join('|').toStdString();
+  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  EXPECT_EQ(Names(), (QStringList{"C1", "C2", "C3"}));
+  EXPECT_EQ(Form1->sqlKategorie->FieldByName("NAZWA").AsString(), "C2") << "the list shows the row it showed";
+}
+
+TEST_F(LostConnection, AServerStillDownIsToldByTheOpeningAndTriedAgainLater) {
+  OpenThroughServer();
+  server->Stop();
+  dialogs->messageAnswers << platform::mrRetry;
+  Form1->aCategUp->trigger();
+  EXPECT_EQ(LostMessages(), 1);
+  EXPECT_TRUE(MessageTexts().last().startsWith("Cannot open:\n")) << MessageTexts().join('|').toStdString();
+  EXPECT_FALSE(Form1->IBDatabase1->Connected());
+  Form1->UpdateActions();
+  EXPECT_TRUE(Form1->aCategAdd->isEnabled()) << "the commands stay available to attach again";
+  ASSERT_TRUE(server->Restart()) << server->Error().toStdString();
+  // What every command does first.
+  EXPECT_TRUE(Form1->Attached());
+  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  EXPECT_EQ(LostMessages(), 1);
+  EXPECT_EQ(Form1->sqlKategorie->RecordCount(), 3);
+}
+
+}  // namespace
