@@ -65,6 +65,21 @@ const char* const kShownValue = "vantorShownValue";
 void ApplyEditMask(QLineEdit* edit, const QString& editMask, const QString& value) {
   edit->setInputMask(QtInputMask(editMask));
   edit->setText(value);
+  if (!edit->inputMask().isEmpty() && edit->displayText() != value) {
+    // Qt fits a text into a mask by searching ahead, so a stored value with
+    // blanks can land one position off (" D  " shows as " D d"). A value
+    // stored with one character per mask position goes back in place.
+    edit->setText(QString());
+    const QString empty = edit->displayText();
+    if (empty.size() == value.size()) {
+      for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u' ' || empty[i] != u' ') continue;  // a blank, or a literal of the mask
+        edit->setCursorPosition(static_cast<int>(i));
+        edit->insert(QString(value[i]));
+      }
+    }
+    if (edit->displayText() != value) edit->setText(value);  // not in that form: as Qt fits it
+  }
   edit->setModified(false);
   // A mask reshapes what it shows (a blank moves, a missing literal comes
   // in); opening and leaving the cell must still give back the stored value.

@@ -71,6 +71,14 @@ TEST(EditMask, StoredValuesKeepTheirLiterals) {
     }
     EXPECT_EQ(offerdesk::MaskedValue(&edit), QString::fromUtf8(c.stored)) << c.mask << " " << c.typed;
   }
+  // A stored value with blanks shows in its places (Qt's own fitting would
+  // move a character into a later blank).
+  const std::pair<const char*, const char*> shown[] = {{"!>LD<ll", " D  "}, {"999-999", " 12-345"}, {"00-000", "1 -   "}};
+  for (const auto& [mask, value] : shown) {
+    QLineEdit edit;
+    offerdesk::ApplyEditMask(&edit, mask, value);
+    EXPECT_EQ(edit.displayText(), QString::fromUtf8(value)) << mask;
+  }
 }
 
 class StandardData : public OfferDeskTest {
