@@ -194,7 +194,7 @@ std::vector<TRefusedLookRow> RefuseLongLookValues(TIniStrings& values) {
     }
     const QString name = values.LineKey(i);
     const QString value = values.LineValue(i);
-    if (name.isEmpty() || value.size() <= kLookValueLength) {
+    if (!values.TrimmedLine(i).contains(u'=') || value.size() <= kLookValueLength) {  // not a value line, or fits
       ++i;
       continue;
     }
