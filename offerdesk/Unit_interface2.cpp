@@ -1,5 +1,6 @@
 #include "offerdesk/Unit_interface2.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>

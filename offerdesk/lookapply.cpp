@@ -1,5 +1,6 @@
 #include "offerdesk/lookapply.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QSet>
 #include <QStackedWidget>
