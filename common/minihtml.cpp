@@ -41,6 +41,20 @@ QList<std::pair<QString, QString>> Attributes(const QString& text) {
 
 QString AttrEscaped(const QString& s) { return s.toHtmlEscaped(); }
 
+// A colour as the labels take it: "#RRGGBB" or a colour name (letters only).
+bool IsColourValue(const QString& v) {
+  static const QRegularExpression colour(QStringLiteral(R"(^(#[0-9A-Fa-f]{6}|[A-Za-z]{1,40})$)"));
+  return colour.match(v).hasMatch();
+}
+
+// A plain font family name: letters, digits, blanks, "-", "_" and ".".
+bool IsFontName(const QString& v) {
+  if (v.isEmpty() || v.size() > 64 || v.trimmed().isEmpty()) return false;
+  for (const QChar c : v)
+    if (!c.isLetterOrNumber() && c != u' ' && c != u'-' && c != u'_' && c != u'.') return false;
+  return true;
+}
+
 }  // namespace
 
 QString WrapInTag(THtmlTag tag, const QString& selection, const QString& argument, TArgb colour) {
@@ -195,10 +209,15 @@ QString MiniHtmlToRichText(const QStringList& lines) {
       }
       QStringList style;
       for (const auto& [k, v] : Attributes(rest)) {
-        if (k == QStringLiteral("color")) style << QStringLiteral("color:") + AttrEscaped(v);
-        else if (k == QStringLiteral("bgcolor")) style << QStringLiteral("background-color:") + AttrEscaped(v);
-        else if (k == QStringLiteral("face")) style << QStringLiteral("font-family:'") + AttrEscaped(v) + u'\'';
-        else if (k == QStringLiteral("size")) {
+        // The values go into a style attribute: only a colour or a font name
+        // may pass, never another declaration (nor a size past the limit).
+        if (k == QStringLiteral("color")) {
+          if (IsColourValue(v)) style << QStringLiteral("color:") + v;
+        } else if (k == QStringLiteral("bgcolor")) {
+          if (IsColourValue(v)) style << QStringLiteral("background-color:") + v;
+        } else if (k == QStringLiteral("face")) {
+          if (IsFontName(v)) style << QStringLiteral("font-family:'") + v + u'\'';
+        } else if (k == QStringLiteral("size")) {
           bool ok = false;
           const int size = v.toInt(&ok);
           if (ok && size > 0 && size < 200) style << QStringLiteral("font-size:") + QString::number(size) + QStringLiteral("pt");

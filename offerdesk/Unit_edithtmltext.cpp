@@ -154,6 +154,7 @@ TForm_EditHtmlText::TForm_EditHtmlText(QWidget* parent)
   connect(btnAnuluj, &QPushButton::clicked, this, [this] { SetModalResult(platform::mrCancel); });
   bottom->addWidget(btnOK);
   bottom->addWidget(btnAnuluj);
+  SetCancelButton(btnAnuluj);
   root->addLayout(bottom);
 
   auto wrap = [this](common::THtmlTag tag) {

@@ -802,6 +802,9 @@ void TForm_Interface::aOpenExecute() {
     if (!QFileInfo(files.first()).isFile()) return;  // opening requires an existing file
     if (!ReadLookFile(files.first(), *LookValues))
       throw platform::Error(QStringLiteral("Cannot read ") + files.first());
+    RefuseImportedLongValues();
+    KeepStyleIndexInRange(*LookValues, Form_Interface2 ? Form_Interface2->CurrentStyleIndex()
+                                                       : StyleIndexOfPosition(AdvOfficeComboBox1->currentIndex()));
     AddMissingLookDefaults();
     RemoveLinkCaptions();
     ApplyStoredBaseStyle();
@@ -811,6 +814,21 @@ void TForm_Interface::aOpenExecute() {
   } catch (...) {
     Log(QStringLiteral("UI.aOE.135"), platform::CurrentExceptionMessage());
   }
+}
+
+void TForm_Interface::RefuseImportedLongValues() {
+  const std::vector<TRefusedLookRow> refused = RefuseLongLookValues(*LookValues);
+  if (refused.empty()) return;
+  QStringList lines{QStringLiteral("Values longer than %1 characters were not imported:").arg(kLookValueLength)};
+  for (const TRefusedLookRow& r : refused) {
+    lines << r.Text();
+    // The log keeps the start of the line, not a whole flood.
+    QString start = r.Name + u'=' + r.Value;
+    if (start.size() > 100) start = start.left(100) + QStringLiteral("...");
+    Log(QStringLiteral("UI.aOE.135"), r.Text() + u'\n' + start);
+  }
+  platform::Dialogs().MessageBox(this, lines.join(u'\n'), Caption(), platform::MsgType::Warning, platform::mbOK,
+                                 platform::mbOK);
 }
 
 void TForm_Interface::aSaveExecute() {

@@ -94,6 +94,9 @@ class TForm_Interface : public platform::TForm {
   void StoreBaseStyleFromPreview();
   void MergeLookValues(const QString& key, const QStringList& pairs);
   void aOpenExecute();
+  // Takes out of an imported look the values the table cannot hold, names
+  // them in one box and logs them.
+  void RefuseImportedLongValues();
   void aSaveExecute();
   void AdvOfficeComboBox1CloseUp();
 

@@ -1,5 +1,6 @@
 #include "offerdesk/Unit_interface2.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -276,7 +277,8 @@ void LayoutThumbPages(TForm_Interface2* form) {
     auto* cap1 = static_cast<TLookPart*>(labels[0]->Part(QStringLiteral("Caption")));
     const int s = static_cast<TLookFont*>(cap1->Part(QStringLiteral("Font")))->Spec.Size;
     auto labelWidth = [&](TPvControl* l) {
-      return static_cast<int>(l->Part(QStringLiteral("Caption"))->Text(QStringLiteral("Text")).size()) * s + 20;
+      const qint64 chars = l->Part(QStringLiteral("Caption"))->Text(QStringLiteral("Text")).size();
+      return static_cast<int>(std::clamp<qint64>(chars * s + 20, -kLookIntLimit, kLookIntLimit));
     };
     const int w1 = labelWidth(labels[0]);
     const int top = p.Image1->height() - labels[0]->height();

@@ -89,6 +89,7 @@ TForm_MaterialsEdit::TForm_MaterialsEdit(QWidget* parent)
   btnOK = NewButton(QStringLiteral("btnOK"), aOk, this, QRect(223, 240, 88, 28));
   btnAnuluj = NewButton(QStringLiteral("btnAnuluj"), aCancel, this, QRect(315, 240, 88, 28));
   btnOK->setDefault(true);
+  SetCancelButton(btnAnuluj);
 
   connect(aOk, &QAction::triggered, this, [this] { aOkExecute(); });
   connect(aCancel, &QAction::triggered, this, [this] {

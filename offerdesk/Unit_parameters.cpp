@@ -735,6 +735,7 @@ TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLit
   });
   bottom->addWidget(btnOK);
   bottom->addWidget(btnAnuluj);
+  SetCancelButton(btnAnuluj);
   root->addWidget(panel1);
 
   connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) {

@@ -440,6 +440,7 @@ TForm_StandardData::TForm_StandardData(QWidget* parent)
   connect(btnAnuluj, &QPushButton::clicked, aCancel, &QAction::trigger);
   bottom->addWidget(btnOK);
   bottom->addWidget(btnAnuluj);
+  SetCancelButton(btnAnuluj);
   layout->addLayout(bottom);
 
   resize(900, 540);

@@ -2,6 +2,7 @@
 #include "offerdesk/editmask.h"
 
 #include <QLineEdit>
+#include <QVariant>
 
 #include "platform/textutil.h"
 
@@ -39,7 +40,7 @@ QString QtInputMask(const QString& editMask) {
       case u'0': out += u'9'; continue;
       case u'9': out += u'0'; continue;
       case u'#': out += u'#'; continue;
-      case u'!': continue;  // blanks-first has no counterpart; the value is trimmed anyway
+      case u'!': continue;  // blanks-first has no counterpart in Qt's masks
       case u'_': out += u' '; continue;
       case u'>': out += u'>'; continue;
       case u'<':
@@ -57,15 +58,40 @@ QString QtInputMask(const QString& editMask) {
   return out + QStringLiteral("; ");
 }
 
+namespace {
+const char* const kShownValue = "vantorShownValue";
+}
+
 void ApplyEditMask(QLineEdit* edit, const QString& editMask, const QString& value) {
   edit->setInputMask(QtInputMask(editMask));
   edit->setText(value);
+  if (!edit->inputMask().isEmpty() && edit->displayText() != value) {
+    // Qt fits a text into a mask by searching ahead, so a stored value with
+    // blanks can land one position off (" D  " shows as " D d"). A value
+    // stored with one character per mask position goes back in place.
+    edit->setText(QString());
+    const QString empty = edit->displayText();
+    if (empty.size() == value.size()) {
+      for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u' ' || empty[i] != u' ') continue;  // a blank, or a literal of the mask
+        edit->setCursorPosition(static_cast<int>(i));
+        edit->insert(QString(value[i]));
+      }
+    }
+    if (edit->displayText() != value) edit->setText(value);  // not in that form: as Qt fits it
+  }
+  edit->setModified(false);
+  // A mask reshapes what it shows (a blank moves, a missing literal comes
+  // in); opening and leaving the cell must still give back the stored value.
+  edit->setProperty(kShownValue, value);
 }
 
 QString MaskedValue(const QLineEdit* edit) {
+  const QVariant shown = edit->property(kShownValue);
+  if (!edit->isModified() && shown.isValid()) return shown.toString();
   // displayText keeps a blank in each position left empty, so the literals
-  // stay where the mask puts them; text() would close the gaps.
-  return platform::Trim(edit->inputMask().isEmpty() ? edit->text() : edit->displayText());
+  // and blanks stay where the mask puts them; text() would close the gaps.
+  return edit->inputMask().isEmpty() ? platform::Trim(edit->text()) : edit->displayText();
 }
 
 }  // namespace offerdesk

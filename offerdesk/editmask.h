@@ -18,8 +18,9 @@ QString QtInputMask(const QString& editMask);
 
 // Puts the mask (when any) on the edit and shows the value in it.
 void ApplyEditMask(QLineEdit* edit, const QString& editMask, const QString& value);
-// The value as stored: the shown text with its literals, leading and
-// trailing blanks removed.
+// The value as stored: the value ApplyEditMask showed while the user has not
+// edited it; after an edit the shown text with its literals and blanks
+// (trimmed at both ends only without a mask).
 QString MaskedValue(const QLineEdit* edit);
 
 }  // namespace offerdesk

@@ -48,16 +48,20 @@ bool IsSafeDefineValue(const QString& value) {
 
 void TScriptLines::SetText(const QByteArray& bytes) {
   QString text;
+  // Only the first mark names the encoding; what follows it is text, even a
+  // second mark (the decoders would drop it, and every save would lose one).
+  constexpr auto keep = QStringConverter::Flag::ConvertInitialBom;
   if (bytes.startsWith("\xEF\xBB\xBF")) {
     FileEncoding = Encoding::Utf8Bom;
-    text = QString::fromUtf8(bytes.mid(3));
+    QStringDecoder dec(QStringDecoder::Utf8, keep);
+    text = dec(bytes.mid(3));
   } else if (bytes.startsWith("\xFF\xFE")) {
     FileEncoding = Encoding::Utf16LeBom;
-    QStringDecoder dec(QStringDecoder::Utf16LE);
+    QStringDecoder dec(QStringDecoder::Utf16LE, keep);
     text = dec(bytes.mid(2));
   } else if (bytes.startsWith("\xFE\xFF")) {
     FileEncoding = Encoding::Utf16BeBom;
-    QStringDecoder dec(QStringDecoder::Utf16BE);
+    QStringDecoder dec(QStringDecoder::Utf16BE, keep);
     text = dec(bytes.mid(2));
   } else {
     FileEncoding = Encoding::Ansi;

@@ -1,6 +1,8 @@
 #include "offerdesk/lookapply.h"
 
+#include <algorithm>
 #include <QFile>
+#include <QSet>
 #include <QStackedWidget>
 
 #include "common/pictures.h"
@@ -68,11 +70,58 @@ void SetEnumByName(const TLookProp& p, TLookObject& owner, const QString& value)
 
 TPreviewParts& P(TForm_Interface2* form) { return *form->Parts(); }
 
+// Look numbers come from files and rows anyone can edit, and the preview
+// computes positions and sizes with them: they are held to what a window
+// can show, so no sum or product of them overflows.
+int LookInt(const QString& v, int lo = -kLookIntLimit, int hi = kLookIntLimit) {
+  return std::clamp(platform::StrToIntDef(v, 0), lo, hi);
+}
+
+common::TFontSpec LookFont(const QString& v) {
+  common::TFontSpec f = common::TextToFont(v);
+  f.Size = std::clamp(f.Size, -kLookFontSizeLimit, kLookFontSizeLimit);
+  return f;
+}
+
+struct TReportPass {
+  int depth = 0;
+  QSet<QString> shown;
+};
+TReportPass& Pass() {
+  static TReportPass pass;
+  return pass;
+}
+
+// Within a pass a text is shown once: one bad line reaches every component
+// that shares its key, and one box per component would bury the editor.
+bool FirstInPass(const QString& text) {
+  if (Pass().depth == 0) return true;
+  if (Pass().shown.contains(text)) return false;
+  Pass().shown.insert(text);
+  return true;
+}
+
+// The plain boxes of unknown types and value kinds: logged every time,
+// shown once a pass.
+void ReportLook(const QString& tag, const QString& text) {
+  const bool first = FirstInPass(text);
+  if (LogHook()) LogHook()(tag, text, first);
+  else if (Form1) Form1->LogError(tag, text, false);
+  if (first) platform::ShowMessage(text);
+}
+
 }  // namespace
+
+TLookReportPass::TLookReportPass() {
+  if (Pass().depth++ == 0) Pass().shown.clear();
+}
+
+TLookReportPass::~TLookReportPass() { --Pass().depth; }
 
 void SetLookLogForTests(TLookLog log) { LogHook() = std::move(log); }
 
 void LogLook(const QString& tag, const QString& message, bool show) {
+  if (show && !FirstInPass(tag + u'\n' + message)) show = false;
   if (LogHook()) {
     LogHook()(tag, message, show);
     if (show) platform::ShowMessage(tag + u'\n' + message);
@@ -151,7 +200,7 @@ void SetFontProperty(TLookObject* owner, const QString& name, const QString& val
     const TLookProp& p = NeedProp(owner, name);
     auto* font = p.kind == TLookKind::Object ? dynamic_cast<TLookFont*>(p.child(*owner)) : nullptr;
     if (!font) throw TLookError(QStringLiteral("Invalid property type: ") + p.type);
-    font->Spec = common::TextToFont(value);
+    font->Spec = LookFont(value);
   } catch (const TLookError& e) {
     LogLook(QStringLiteral("UI2.UTTF.558"), e.text, false);
   }
@@ -184,7 +233,7 @@ void SetPropertiesByRtti(TForm_Interface2* form, TLookObject* component, const Q
       const QString& t = p->type;
       if (IsIntegerType(t)) {
         if (p->kind != TLookKind::Int) throw TLookError(QStringLiteral("Invalid property type: ") + t);
-        p->setInt(*r.owner, platform::StrToIntDef(value, 0));
+        p->setInt(*r.owner, t == QLatin1String("Byte") ? LookInt(value, 0, 255) : LookInt(value));
       } else if (t == QLatin1String("TColor")) {
         SetColorProperty(r.owner, r.name, value);
       } else if (t == QLatin1String("TFont")) {
@@ -195,7 +244,7 @@ void SetPropertiesByRtti(TForm_Interface2* form, TLookObject* component, const Q
         if (!p->setText) throw TLookError(QStringLiteral("Invalid property type: ") + t);
         p->setText(*r.owner, value);
       } else {
-        platform::ShowMessage(QStringLiteral("[UI2.UO.205]  Unknown type: ") + t);
+        ReportLook(QStringLiteral("UI2.UO.205"), QStringLiteral("[UI2.UO.205]  Unknown type: ") + t);
       }
     } catch (const TLookError& e) {
       LogLook(QStringLiteral("UI2.UO.339"), e.text + u'\n' + line, false);
@@ -223,20 +272,20 @@ void ApplyThumbPageLook(TForm_Interface2* form, TPvControl* c, const TIniStrings
         SetColorProperty(c, name, v);
       } else if (name == QLatin1String("Font")) {
         SetFontProperty(c, name, v);
-        SetThumbLabelFont(form, common::TextToFont(v));
+        SetThumbLabelFont(form, LookFont(v));
       } else if (name == QLatin1String("FontHotColor")) {
         p.AdvSmoothLabel1->Part(QStringLiteral("Caption"))->SetInt(QStringLiteral("ColorStart"), common::TextToTColor(v));
       } else if (name == QLatin1String("Margin")) {
-        SetMarginSides(c, QStringLiteral("TB"), platform::StrToIntDef(v, 0));
+        SetMarginSides(c, QStringLiteral("TB"), LookInt(v, -kLookMarginLimit, kLookMarginLimit));
       } else if (name == QLatin1String("SelBorderColor")) {
         p.Shape1->Part(QStringLiteral("Pen"))->SetInt(QStringLiteral("Color"), common::TextToTColor(v));
       } else if (name == QLatin1String("SelColor")) {
         p.Shape1->Part(QStringLiteral("Brush"))->SetInt(QStringLiteral("Color"), common::TextToTColor(v));
       } else if (name == QLatin1String("SelWidth")) {
-        st.ThumbSelWidth = platform::StrToIntDef(v, 0);
+        st.ThumbSelWidth = LookInt(v, 0, kLookMarginLimit);
       } else if (name == QLatin1String("Space")) {
-        st.ThumbSpace = platform::StrToIntDef(v, 0);
-        SetMarginSides(c, QStringLiteral("L"), c->width() * st.ThumbSpace / 100 + 2);
+        st.ThumbSpace = LookInt(v, 0, kLookPercentLimit);
+        SetMarginSides(c, QStringLiteral("L"), static_cast<int>(qint64(c->width()) * st.ThumbSpace / 100 + 2));
       }
     } catch (const std::exception& e) {
       LogLook(QStringLiteral("UI2.UOTTP.395"), QString::fromStdString(e.what()), false);
@@ -314,6 +363,7 @@ void RepaintControlTree(QWidget* control) {
 }
 
 void ApplyLookToPreview(TForm_Interface2* form, TIniStrings& values) {
+  const TLookReportPass pass;
   QString key;
   try {
     for (QObject* o : form->LookComponents()) {
@@ -519,7 +569,7 @@ std::optional<QString> ReadPropertyText(TForm_Interface2* form, TLookObject* com
     if (r.broken) throw TLookError(QStringLiteral("'") + path + QStringLiteral("' holds no object"));
     const TLookProp& p = NeedProp(r.owner, r.name);
     auto unknownType = [&]() -> std::optional<QString> {
-      platform::ShowMessage(QStringLiteral("[UI2.W.226]  Unknown type: ") + type);
+      ReportLook(QStringLiteral("UI2.W.226"), QStringLiteral("[UI2.W.226]  Unknown type: ") + type);
       return std::nullopt;
     };
     switch (p.kind) {
@@ -540,8 +590,9 @@ std::optional<QString> ReadPropertyText(TForm_Interface2* form, TLookObject* com
       case TLookKind::Text:
         return p.getText(*r.owner);
       case TLookKind::Other:
-        platform::ShowMessage(QStringLiteral("[UI2.W.229]  Unknown VarType: ") + QString::number(p.varType) +
-                              QStringLiteral("\nNazwa: ") + path + QStringLiteral(", PropType: ") + type);
+        ReportLook(QStringLiteral("UI2.W.229"), QStringLiteral("[UI2.W.229]  Unknown VarType: ") +
+                                                    QString::number(p.varType) + QStringLiteral("\nNazwa: ") + path +
+                                                    QStringLiteral(", PropType: ") + type);
         return std::nullopt;
     }
     return std::nullopt;
@@ -620,6 +671,7 @@ void ReadGlassButtonLook(TForm_Interface2* form, TIniStrings& values) {
 }  // namespace
 
 void ReadLookFromPreview(TForm_Interface2* form, const TIniStrings& types, TIniStrings& values) {
+  const TLookReportPass pass;
   try {
     for (QObject* o : form->LookComponents()) {
       const QString key = LookKeyOf(form, o);

@@ -13,6 +13,13 @@
 
 namespace offerdesk {
 
+// The ranges look numbers are held to when applied: sizes and positions,
+// margins and the selection frame's width, percentages, font sizes.
+constexpr int kLookIntLimit = 100000;
+constexpr int kLookMarginLimit = 1000;
+constexpr int kLookPercentLimit = 1000;
+constexpr int kLookFontSizeLimit = 500;
+
 struct TResolvedPath {
   TLookObject* owner = nullptr;
   QString name;
@@ -42,6 +49,17 @@ common::TColor ShiftColorChannels(common::TColor colour, int amount);
 // The base style's colour scheme (resources/LookStyles.ini, one section per
 // style index); an index without a section leaves the colours as they are.
 void ApplyStylePalette(TForm_Interface2* form, int style);
+
+// One apply or read-back: while one is running, each distinct message box
+// of the look routines is shown once; every occurrence is still logged.
+// Passes nest; the outermost one decides.
+class TLookReportPass {
+ public:
+  TLookReportPass();
+  ~TLookReportPass();
+  TLookReportPass(const TLookReportPass&) = delete;
+  TLookReportPass& operator=(const TLookReportPass&) = delete;
+};
 
 // Where look errors go: the main window's log when there is one. Tests
 // collect them instead (tag, message, shown).

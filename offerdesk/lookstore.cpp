@@ -152,10 +152,12 @@ bool IsLinkCaptionKey(const QString& key, const QString& name) {
 }
 
 void RemoveLinkCaptions(TIniStrings& values) {
-  for (const char* key : {"TLabel5", "TLabel6"}) {
-    values.DeleteKey(QString::fromLatin1(key), QStringLiteral("Caption"));
-    values.DeleteKey(QString::fromLatin1(key), QStringLiteral("Hint"));
-  }
+  // Every occurrence: a file may repeat the key or the whole section, and a
+  // line left behind would stand in for the lab's own link.
+  for (const char* key : {"TLabel5", "TLabel6"})
+    for (const char* name : {"Caption", "Hint"})
+      while (values.FindKey(QString::fromLatin1(key), QString::fromLatin1(name)) >= 0)
+        values.DeleteKey(QString::fromLatin1(key), QString::fromLatin1(name));
 }
 
 QString LookFileText(const TIniStrings& values) {
@@ -175,6 +177,40 @@ bool ReadLookFile(const QString& path, TIniStrings& values) {
 bool WriteLookFile(const QString& path, const TIniStrings& values, QString* error) {
   return platform::WriteFileAtomic(path, platform::EncodeText(LookFileText(values), platform::TextEncoding::Utf8Bom),
                                    error);
+}
+
+QString TRefusedLookRow::Text() const {
+  return QStringLiteral("[%1] %2: %3 characters").arg(Key, Name).arg(Value.size());
+}
+
+std::vector<TRefusedLookRow> RefuseLongLookValues(TIniStrings& values) {
+  std::vector<TRefusedLookRow> refused;
+  QString section;
+  for (int i = 0; i < values.Count();) {
+    if (values.IsSectionLine(i)) {
+      section = values.LineSection(i);
+      ++i;
+      continue;
+    }
+    const QString name = values.LineKey(i);
+    const QString value = values.LineValue(i);
+    if (!values.TrimmedLine(i).contains(u'=') || value.size() <= kLookValueLength) {  // not a value line, or fits
+      ++i;
+      continue;
+    }
+    refused.push_back({section, name, value});
+    values.Lines().removeAt(i);
+  }
+  return refused;
+}
+
+bool KeepStyleIndexInRange(TIniStrings& values, int currentStyle) {
+  const QString basic = QStringLiteral("Basic"), idx = QStringLiteral("BasedOnStyleIdx");
+  if (values.FindKey(basic, idx) < 0) return false;
+  const std::optional<int32_t> s = platform::TryStrToInt(values.ReadString(basic, idx, QString()));
+  if (s && *s >= 0 && *s <= StyleIndexOfPosition(static_cast<int>(BaseStyleNames().size()) - 1)) return false;
+  values.WriteInteger(basic, idx, currentStyle);
+  return true;
 }
 
 bool CheckLookValue(QString& text, const QString& type, const TIniStrings& enums) {

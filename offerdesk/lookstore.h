@@ -78,6 +78,18 @@ QString LookFileText(const common::TIniStrings& values);
 bool ReadLookFile(const QString& path, common::TIniStrings& values);
 bool WriteLookFile(const QString& path, const common::TIniStrings& values, QString* error = nullptr);
 
+// An imported look file's rows whose values are longer than the grid takes
+// (kLookValueLength): they are taken out of `values` (every occurrence) and
+// returned in file order.
+struct TRefusedLookRow {
+  QString Key, Name, Value;
+  QString Text() const;  // "[key] name: N characters"
+};
+std::vector<TRefusedLookRow> RefuseLongLookValues(common::TIniStrings& values);
+// An imported "Basic" BasedOnStyleIdx that names no style (not a number, or
+// outside 0..19) is replaced by `currentStyle`; true when it was.
+bool KeepStyleIndexInRange(common::TIniStrings& values, int currentStyle);
+
 // The value grid's check of an entered text for a row type. A colour text is
 // replaced by its normal form (valid only when it was already normal); a text
 // longer than the column is refused.

@@ -147,6 +147,16 @@ TParamFault CheckParamValues(const TParamValues& values, const QList<int>& switc
     if (!fault.valueKey.isEmpty()) return;
     const QString vk = ParamValueKey(key.section, key.name);
     const QString value = values.value(vk, key.def);
+    // One-line texts go into the customer program's commands and headers
+    // as they stand (the FTP folder into CWD): a pasted line break or other
+    // control character would end the line there and start another one.
+    if (key.form == TParamForm::Text || key.form == TParamForm::Base64) {
+      for (const QChar c : value)
+        if (c.unicode() < 0x20) {
+          fault = {vk, true};
+          return;
+        }
+    }
     if (key.form == TParamForm::Base64) {
       for (const QChar c : value)
         if (c.unicode() > 0xFF) {

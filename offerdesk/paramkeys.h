@@ -56,8 +56,10 @@ TParamValues LoadParamValues(platform::DataSet& ds, const QList<int>& switchLine
 QString StoredParamText(const TParamKey& key, const QString& value);
 
 // The first value the table cannot hold, as its "section/name"; empty when
-// all fit. A value fits when its stored text has at most 256 characters and,
-// for base64 keys, only characters up to U+00FF (others would turn into "?").
+// all fit. A value fits when its stored text has at most 256 characters,
+// a one-line text (plain or base64) has no control character (below U+0020)
+// and, for base64 keys, only characters up to U+00FF (others would turn into
+// "?"). HTML texts keep their line breaks.
 struct TParamFault {
   QString valueKey;   // "section/name"; empty for none
   bool badCharacter;  // else too long

@@ -135,6 +135,7 @@ TForm_Options::TForm_Options(QWidget* parent) : platform::TForm(QStringLiteral("
   btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
   buttons->addWidget(btnOK);
   buttons->addWidget(btnAnuluj);
+  SetCancelButton(btnAnuluj);
   v->addLayout(buttons);
   // The buttons show their actions' captions, also after a language file changed them.
   connect(aOk, &QAction::changed, this, [this] { btnOK->setText(aOk->text()); });

@@ -65,7 +65,7 @@ class QtDialogs : public DialogService {
                  unsigned buttons, unsigned defaultButton) override {
     if (buttons == 0) buttons = mbOK;
     if (TerminationRequested()) return NegativeAnswer(buttons);
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    QMessageBox box(BoxParent(parent));
     box.setText(text);
     box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
     switch (type) {
@@ -91,7 +91,7 @@ class QtDialogs : public DialogService {
   bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value) override {
     if (TerminationRequested()) return false;
     bool ok = false;
-    QString v = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+    QString v = QInputDialog::getText(BoxParent(parent), caption, prompt, QLineEdit::Normal, value, &ok);
     if (TerminationRequested()) return false;
     if (ok) value = v;
     return ok;
@@ -137,7 +137,25 @@ std::unique_ptr<DialogService>& Current() {
   return s;
 }
 
+bool Usable(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
+
 }  // namespace
+
+QWidget* BoxParent(QWidget* requested) {
+  if (requested) return requested;
+  if (QWidget* m = QApplication::activeModalWidget(); Usable(m)) return m;
+  if (QWidget* a = QApplication::activeWindow(); Usable(a)) return a;
+  QWidget* best = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!Usable(w) || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
+        w->windowType() == Qt::SplashScreen)
+      continue;
+    const bool onTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    const bool bestOnTop = best && best->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (!best || (onTop && !bestOnTop) || (onTop == bestOnTop && w->isModal() && !best->isModal())) best = w;
+  }
+  return best;
+}
 
 DialogService& Dialogs() { return *Current(); }
 

@@ -50,6 +50,13 @@ class DialogService {
   virtual bool StartProcess(const QString& program, const QStringList& args, const QString& workDir) = 0;
 };
 
+// The window a box without a parent of its own goes on: the window the user
+// works in, i.e. the active modal window, else the active window, else the
+// topmost visible window of the program (a stay-on-top one first). Never a
+// hidden window, such as the one the window system leaves active for a
+// moment after a file dialog closed. `requested` wins when it is given.
+QWidget* BoxParent(QWidget* requested = nullptr);
+
 DialogService& Dialogs();
 // Installs a service (tests); returns the previous one.
 std::unique_ptr<DialogService> SetDialogService(std::unique_ptr<DialogService> s);

@@ -5,6 +5,7 @@
 
 #include "platform/application.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -179,9 +180,14 @@ void TForm::changeEvent(QEvent* e) {
 }
 
 void TForm::keyPressEvent(QKeyEvent* e) {
-  // Escape closes a modal form as Cancel, as dialog forms do.
-  if (loop_ && e->key() == Qt::Key_Escape) {
-    SetModalResult(mrCancel);
+  // Escape is the key of the Cancel button where the form has one (and
+  // does nothing while that button is disabled or hidden); other modal
+  // forms close as Cancel.
+  if (loop_ && e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    if (!cancelButton_)
+      SetModalResult(mrCancel);
+    else if (cancelButton_->isEnabled() && cancelButton_->isVisibleTo(this))
+      cancelButton_->click();
     return;
   }
   QWidget::keyPressEvent(e);

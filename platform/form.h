@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
 class QEventLoop;
 
 namespace platform {
@@ -67,6 +68,11 @@ class TForm : public QWidget {
   void CloseWithoutQuery();
   // Ends a modal showing as Cancel without the close query or close handler.
   void AbortModal();
+  // The form's Cancel button: Escape clicks it while the form is shown
+  // modally, so the key runs the button's own cancel action and never goes
+  // past it to the close question. Without one, Escape closes as Cancel.
+  void SetCancelButton(QAbstractButton* button) { cancelButton_ = button; }
+  QAbstractButton* CancelButton() const { return cancelButton_; }
 
  Q_SIGNALS:
   void activated();
@@ -95,6 +101,7 @@ class TForm : public QWidget {
   TPosition position_ = TPosition::Designed;
   int modalResult_ = 0;
   QEventLoop* loop_ = nullptr;
+  QAbstractButton* cancelButton_ = nullptr;
   QList<QObject*> components_;
   bool componentsBuilt_ = false;
   bool wasActive_ = false;

@@ -55,6 +55,16 @@ TEST(MiniHtml, TranslationKeepsKnownTagsAndDropsTheRest) {
       {{"<A href=\"http://a.pl/?q=1&r=2\">l</A>"}, "<qt><a href=\"http://a.pl/?q=1&amp;r=2\">l</a></qt>"},
       {{"<FONT color=\"#FF0000\" bgcolor=\"#00FF00\">x</FONT>"},
        "<qt><span style=\"color:#FF0000;background-color:#00FF00\">x</span></qt>"},
+      {{"<FONT color=\"red\" face=\"Liberation Sans\" size=\"12\">x</FONT>"},
+       "<qt><span style=\"color:red;font-family:'Liberation Sans';font-size:12pt\">x</span></qt>"},
+      // Attribute values that are no colour or plain font name are dropped:
+      // nothing else gets into the style.
+      {{"<FONT color=\"red;font-size:20000pt\">x</FONT>"}, "<qt><span style=\"\">x</span></qt>"},
+      {{"<FONT bgcolor=\"#12345\" color=\"#1234567\">x</FONT>"}, "<qt><span style=\"\">x</span></qt>"},
+      {{"<FONT bgcolor=\"url(http://a/b)\">x</FONT>"}, "<qt><span style=\"\">x</span></qt>"},
+      {{"<FONT face=\"x';font-size:999pt;'\" size=\"9\">x</FONT>"},
+       "<qt><span style=\"font-size:9pt\">x</span></qt>"},
+      {{"<FONT face='a&quot;b'>x</FONT>"}, "<qt><span style=\"\">x</span></qt>"},
       {{"a<BR>b", "c"}, "<qt>a<br>b c</qt>"},
       {{"<IMG src=\"/etc/x.png\">t<SHAD>s</SHAD>"}, "<qt>ts</qt>"},
       {{"a & b > c &amp; &#169;"}, "<qt>a &amp; b &gt; c &amp; &#169;</qt>"},

@@ -96,6 +96,11 @@ TEST(InstallScript, FileKeepsItsEncodingAndEndsLinesWithCrLf) {
       {QByteArray("\xEF\xBB\xBF#define MyAppName \"\xc5\x82\"\r"), QByteArray("\xEF\xBB\xBF#define MyAppName \"Nowa \xc4\x85\"\r\n"),
        "\u0142"},
       {QByteArray("\xFF\xFE#\0d\0", 6), QByteArray("\xFF\xFE#\0d\0\r\0\n\0", 10), ""},
+      // Only the first mark names the encoding; the bytes after it stay as they are.
+      {QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Setup]\r\n"), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Setup]\r\n"), ""},
+      {QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBFx"), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBFx\r\n"), ""},
+      {QByteArray("\xFF\xFE\xFF\xFEx\0", 6), QByteArray("\xFF\xFE\xFF\xFEx\0\r\0\n\0", 10), ""},
+      {QByteArray("\xFE\xFF\xFE\xFF\0x", 6), QByteArray("\xFE\xFF\xFE\xFF\0x\0\r\0\n", 10), ""},
   };
   for (const EncCase& c : cases) {
     const QString path = dir.filePath("s.iss");

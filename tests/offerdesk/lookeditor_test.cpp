@@ -324,6 +324,39 @@ TEST_F(LookEditor, ImportMarksAChangeAndExportLeavesOutTheLinks) {
   EXPECT_EQ(dialogs->Count("message"), 1);
 }
 
+TEST_F(LookEditor, ImportReportsEachBadPathOnceAndRefusesValuesTheTableCannotHold) {
+  Open(DefaultRowStatements());
+  Show();
+  const QString styleBefore = e->AdvOfficeComboBox1->currentText();
+  const QString longFont = QString(5000, u'F') + ";8;1;000000;1";
+  const QString conf = db.Folder() + "/bad.conf";
+  // Three glow buttons carry the key TAdvGlowButton16.
+  WriteAll(conf, ("[TAdvGlowButton16]\r\nNothing1.Color=000000\r\nNothing2.Color=000000\r\nNothing3.Color=000000\r\n"
+                  "[TLabel7]\r\nFont=" + longFont + "\r\n[TAdvPanel5]\r\nCaption=" + QString(65, u'c') +
+                  "\r\nHeight=50\r\n[Basic]\r\nBasedOnStyleIdx=99\r\n")
+                     .toUtf8());
+  dialogs->calls.clear();
+  dialogs->openAnswers = {{conf}};
+  e->aOpenExecute();
+  const QStringList boxes = MessageTexts();
+  for (const char* path : {"Nothing1.Color", "Nothing2.Color", "Nothing3.Color"})
+    EXPECT_EQ(boxes.filter(path).size(), 1) << path;
+  // One box names the refused rows with their lengths; the rows are not taken.
+  const QStringList refused = boxes.filter("not imported");
+  ASSERT_EQ(refused.size(), 1) << boxes.join("|").left(2000).toStdString();
+  EXPECT_TRUE(refused[0].contains("[TLabel7] Font: 5013 characters"));
+  EXPECT_TRUE(refused[0].contains("[TAdvPanel5] Caption: 65 characters"));
+  EXPECT_LE(e->LookValues->ReadString("TLabel7", "Font", "").size(), 64);
+  EXPECT_NE(e->LookValues->ReadString("TAdvPanel5", "Caption", ""), QString(65, u'c'));
+  EXPECT_EQ(e->LookValues->ReadString("TAdvPanel5", "Height", ""), "50");
+  // A style index that names no style keeps the current style.
+  EXPECT_EQ(e->AdvOfficeComboBox1->currentText(), styleBefore);
+  // The log has the start of the long line, not all of it.
+  const QString log = LogText();
+  EXPECT_TRUE(log.contains("[TLabel7] Font: 5013 characters"));
+  EXPECT_FALSE(log.contains(QString(200, u'F')));
+}
+
 TEST_F(LookEditor, BaseStyleChangeKeepsGroupRowsAndUnseenKeys) {
   Open(DefaultRowStatements() +
        QStringList{"insert into INTERFEJS (KLASA, NAZWA, WART, TYP) values ('TNotInPreview', 'Color', '123456', 'TColor')"});

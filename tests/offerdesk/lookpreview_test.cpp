@@ -391,7 +391,10 @@ TEST_F(LookPreviewTest, ReadBackFailuresLeaveStoredValues) {
   EXPECT_TRUE(texts.contains("[UI2.W.226]  Unknown type: TWeird"));
   int images = 0;  // every picture of the mock-up carries TImage0
   for (QObject* o : form->LookComponents()) images += LookKeyOf(form, o) == QLatin1String("TImage0");
-  EXPECT_EQ(texts.filter("[UI2.W.229]  Unknown VarType: 5\nNazwa: Ratio, PropType: Double").size(), images);
+  // Shown once for the read-back, logged for every picture.
+  ASSERT_GT(images, 1);
+  EXPECT_EQ(texts.filter("[UI2.W.229]  Unknown VarType: 5\nNazwa: Ratio, PropType: Double").size(), 1);
+  EXPECT_EQ(log.filter("UI2.W.229").size(), images);
   EXPECT_FALSE(log.filter("UI2.W.742 shown").isEmpty());
 
   // Applying a property whose type is neither listed nor an enumeration.
@@ -400,7 +403,11 @@ TEST_F(LookPreviewTest, ReadBackFailuresLeaveStoredValues) {
   const int before = Boxes();
   ApplyLookToPreview(form, apply);
   EXPECT_GT(Boxes(), before);
+  EXPECT_EQ(Boxes(), before + 1);
   EXPECT_EQ(dialogs->Of("message").last().text, "[UI2.UO.205]  Unknown type: TAnchors");
+  // The next apply reports it again, once.
+  ApplyLookToPreview(form, apply);
+  EXPECT_EQ(Boxes(), before + 2);
   RegisterLookClass(saved);
 }
 
@@ -414,6 +421,45 @@ TEST_F(LookPreviewTest, ThumbnailLayout) {
   EXPECT_EQ(P().AdvPanel6->width(), 70);
   EXPECT_EQ(P().AdvPanel5->Part("Margins")->Int("Left"), 9);
   EXPECT_EQ(P().Shape1->geometry(), P().AdvPanel4->geometry().adjusted(-3, -3, 3, 3));
+}
+
+// Numbers from a look file are held to sane ranges when applied, so the
+// preview's arithmetic (space x width, 2 x frame width, margins, label
+// width x font size) never overflows.
+TEST_F(LookPreviewTest, OutOfRangeNumbersAreHeldToSaneRanges) {
+  const struct {
+    const char* key;
+    const char* name;
+    const char* value;
+    std::function<int()> got;
+    int want;
+  } cases[] = {
+      {"TThumbPage", "SelWidth", "2147483647", [this] { return form->PreviewLookState.ThumbSelWidth; }, kLookMarginLimit},
+      {"TThumbPage", "SelWidth", "-5", [this] { return form->PreviewLookState.ThumbSelWidth; }, 0},
+      {"TThumbPage", "Space", "99999999", [this] { return form->PreviewLookState.ThumbSpace; }, kLookPercentLimit},
+      {"TThumbPage", "Margin", "-2147483648", [this] { return P().AdvPanel4->Part("Margins")->Int("Top"); },
+       -kLookMarginLimit},
+      {"TThumbPage", "Font", "Tahoma;2000000000;0;000000;1",
+       [this] { return static_cast<TLookFont*>(static_cast<TLookPart*>(P().AdvSmoothLabel1->Part("Caption"))->Part("Font"))->Spec.Size; },
+       kLookFontSizeLimit},
+      {"TAdvPanel5", "Height", "2147483647", [this] { return P().AdvPanel10->height(); }, kLookIntLimit},
+      {"TAdvPanel5", "BorderWidth", "-2147483648", [this] { return P().AdvPanel10->Int("BorderWidth"); },
+       -kLookIntLimit},
+  };
+  for (const auto& c : cases) {
+    TIniStrings values;
+    values.WriteString(c.key, c.name, c.value);
+    ApplyLookToPreview(form, values);
+    EXPECT_EQ(c.got(), c.want) << c.key << " " << c.name << " " << c.value;
+  }
+  // The layout made from the largest values stays in range.
+  TIniStrings largest;
+  largest.WriteString("TThumbPage", "SelWidth", "2147483647");
+  largest.WriteString("TThumbPage", "Space", "2147483647");
+  ApplyLookToPreview(form, largest);
+  EXPECT_EQ(P().Shape1->width(), P().AdvPanel4->width() + 2 * kLookMarginLimit);
+  EXPECT_GT(P().AdvPanel5->Part("Margins")->Int("Left"), 0);
+  EXPECT_GT(P().AdvSmoothLabel1->width(), 0);
 }
 
 TEST_F(LookPreviewTest, SampleFillSizesAreAbsolute) {

@@ -227,6 +227,29 @@ TEST(LookFile, ExportLeavesOutTheLinkKeysAndReadsBack) {
   EXPECT_EQ(back.ReadString("Basic", "BasedOnStyleIdx", ""), "4");  // unchanged when unreadable
 }
 
+TEST(LookFile, EveryRepeatOfALinkKeyIsRemoved) {
+  const struct {
+    const char* what;
+    const char* text;
+  } cases[] = {
+      {"key twice", "[TLabel5]\r\nCaption=a\r\nCaption=evil.example\r\nLeft=1\r\n"},
+      {"section twice", "[TLabel5]\r\nCaption=a\r\n[TLabel5]\r\nCaption=evil.example\r\nLeft=1\r\n"},
+      {"both labels, both keys", "[TLabel6]\r\nHint=x\r\nHint=mailto:evil@example.com\r\nCaption=m\r\n"
+                                 "Caption=n\r\n[TLabel5]\r\nHint=y\r\nHint=z\r\nLeft=1\r\n"},
+  };
+  for (const auto& c : cases) {
+    TIniStrings values;
+    values.SetText(c.text);
+    RemoveLinkCaptions(values);
+    for (const char* key : {"TLabel5", "TLabel6"})
+      for (const char* name : {"Caption", "Hint"}) EXPECT_EQ(values.FindKey(key, name), -1) << c.what << key << name;
+    EXPECT_EQ(values.ReadString("TLabel5", "Left", ""), "1") << c.what;
+    TIniStrings file;
+    file.SetText(LookFileText(values));
+    EXPECT_FALSE(file.Text().contains("evil")) << c.what;
+  }
+}
+
 // --- the value grid's check -------------------------------------------------------------
 
 TEST(LookValueCheck, Table) {

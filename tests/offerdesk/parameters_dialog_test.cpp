@@ -161,6 +161,21 @@ TEST_F(ParametersDialog, ValueThatDoesNotFitKeepsTheDialogOpen) {
   EXPECT_EQ(Stored("firma", "kident"), "<none>");
 }
 
+TEST_F(ParametersDialog, LineBreaksInAOneLineFieldAreRefusedAtOk) {
+  bool stayed = false;
+  Show([&] {
+    Find<QCheckBox>("CheckBox1")->click();
+    Find<QLineEdit>("AdvEdit12")->setText("ftp.lab.pl\r\nDELE x");  // pasted
+    Form_Parameters->btnOK->click();
+    stayed = Form_Parameters->IsShownModal();
+    EXPECT_EQ(Form_Parameters->AdvPageControl1->currentIndex(), 5);
+    Form_Parameters->btnAnuluj->click();
+  });
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(MessageTexts(), QStringList{"Bad characters: FTP Parameters >> Host:"});
+  EXPECT_EQ(Stored("ftp", "host"), "<none>");
+}
+
 TEST_F(ParametersDialog, PagesAndEnabling) {
   Show([&] {
     Form_Parameters->TreeView1->setCurrentItem(Form_Parameters->TreeView1->topLevelItem(6));

@@ -206,6 +206,13 @@ TEST_F(ParamKeys, ValueThatDoesNotFitWritesNothing) {
       {"ftp/host", QString(193, u'h'), false},  // 260 characters once encoded
       {"email/smtp_pass", QString::fromUtf8("hasło"), true},
       {"zamowienie/krok1tekst", QString(200, u'a') + "\n" + QString(53, u'b'), false},  // 257 with CR LFs
+      // Control characters in one-line texts, plain or base64.
+      {"ftp/dir", "/dir\r\nDELE x", true},
+      {"ftp/host", "ftp.lab.pl\n", true},
+      {"ftp/port", "21\t", true},
+      {"email/adres", QString("lab@x.pl") + QChar(0x1F), true},
+      {"firma/nazwa2", QString("a") + QChar(0), true},
+      {"klient/dane_www", "http://a\rb", true},
   };
   ds.Open();
   const TParamValues loaded = LoadParamValues(ds, kSwitchLines);

@@ -51,8 +51,14 @@ TEST(EditMask, StoredValuesKeepTheirLiterals) {
       {"00-000", "", "12345", "12-345"},
       {"000-000-00-00", "", "1234567890", "123-456-78-90"},
       {">LL", "", "ab", "AB"},
-      {"00-000", "", "1", "1 -"},  // a partial value keeps the literal in its place
-      {"", "free text ", nullptr, "free text"},
+      {"00-000", "", "1", "1 -   "},  // a partial value keeps the literal and blanks in their places
+      {"", "", "free text ", "free text"},
+      // Opened and left without an edit: the stored text comes back as it was.
+      {"999-999", " 12-345", nullptr, " 12-345"},
+      {"00-000", "12345", nullptr, "12345"},
+      {"", " free text ", nullptr, " free text "},
+      // Typed: blanks stay where the mask keeps them.
+      {"999-999", "", " 12345", " 12-345"},
   };
   for (const Case& c : cases) {
     QLineEdit edit;
@@ -64,6 +70,14 @@ TEST(EditMask, StoredValuesKeepTheirLiterals) {
       edit.insert(c.typed);
     }
     EXPECT_EQ(offerdesk::MaskedValue(&edit), QString::fromUtf8(c.stored)) << c.mask << " " << c.typed;
+  }
+  // A stored value with blanks shows in its places (Qt's own fitting would
+  // move a character into a later blank).
+  const std::pair<const char*, const char*> shown[] = {{"!>LD<ll", " D  "}, {"999-999", " 12-345"}, {"00-000", "1 -   "}};
+  for (const auto& [mask, value] : shown) {
+    QLineEdit edit;
+    offerdesk::ApplyEditMask(&edit, mask, value);
+    EXPECT_EQ(edit.displayText(), QString::fromUtf8(value)) << mask;
   }
 }
 

@@ -1,0 +1,81 @@
+// Look files: an imported file is checked (values the table cannot hold
+// refused, a style index in range, the lab's link keys removed), applied to
+// the preview's model without painting and read back; every stage's file
+// text, read again, gives the same text.
+#include "common/IniStrings.h"
+#include "fuzzsupport.h"
+#include "offerdesk/Unit_interface2.h"
+#include "offerdesk/lookapply.h"
+#include "offerdesk/lookstore.h"
+#include "platform/dialogs.h"
+#include "platform/textfile.h"
+
+using namespace offerdesk;
+using common::TIniStrings;
+
+namespace {
+
+struct Preview {
+  TIniStrings enums, types;
+  TForm_Interface2* form = nullptr;
+  platform::ScriptedDialogs* dialogs = nullptr;
+  Preview() {
+    fuzz::EnsureApplication();
+    auto d = std::make_unique<platform::ScriptedDialogs>();
+    dialogs = d.get();
+    platform::SetDialogService(std::move(d));
+    SetLookLogForTests([](const QString&, const QString&, bool) {});
+    LoadLookEnumsText(enums);
+    for (const TLookDefault& r : LookDefaultRows())
+      types.WriteString(QString::fromLatin1(r.Key), QString::fromLatin1(r.Name), QString::fromLatin1(r.Type));
+    // Rows of the kinds the special readers and the sizes use.
+    types.WriteString(QStringLiteral("TThumbPage"), QStringLiteral("Space"), QStringLiteral("Integer"));
+    types.WriteString(QStringLiteral("TAdvPanel3"), QStringLiteral("BorderWidth"), QStringLiteral("Integer"));
+    types.WriteString(QStringLiteral("TLabel0"), QStringLiteral("Font"), QStringLiteral("TFont"));
+    types.WriteString(QStringLiteral("TAdvSmoothPanel0"), QStringLiteral("Fill.Color"), QStringLiteral("TColorRGBA"));
+    form = new TForm_Interface2();
+    form->LookEnums = &enums;
+    InitPreview(form, QStringLiteral("/nonexistent/"));
+  }
+};
+
+// The text of a look file, read back from that text once more.
+QString Reread(const QString& text) {
+  TIniStrings again;
+  again.SetText(text);
+  return LookFileText(again);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 65536) return 0;
+  static Preview p;
+  p.dialogs->calls.clear();
+  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+
+  TIniStrings values;
+  values.SetText(platform::DecodeText(bytes));  // as a look file is read
+  RefuseLongLookValues(values);
+  for (int i = 0; i < values.Count(); ++i)
+    if (!values.IsSectionLine(i) && values.TrimmedLine(i).contains(u'='))
+      FUZZ_CHECK(values.LineValue(i).size() <= kLookValueLength);
+  KeepStyleIndexInRange(values, 0);
+  TIniStrings types = p.types;
+  AddMissingDefaults(values, types, nullptr);
+  RemoveLinkCaptions(values);
+  for (const char* key : {"TLabel5", "TLabel6"})
+    for (const char* name : {"Caption", "Hint"})
+      FUZZ_CHECK(values.FindKey(QString::fromLatin1(key), QString::fromLatin1(name)) < 0);
+  const QString imported = LookFileText(values);
+  FUZZ_CHECK(Reread(imported) == imported);
+
+  const int style = values.ReadInteger(QStringLiteral("Basic"), QStringLiteral("BasedOnStyleIdx"), 0);
+  FUZZ_CHECK(style >= 0 && style <= 19);
+  ApplyBaseStyleToPreview(p.form, style);
+  ApplyLookToPreview(p.form, values);
+  ReadLookFromPreview(p.form, types, values);
+  const QString readBack = LookFileText(values);
+  FUZZ_CHECK(Reread(readBack) == readBack);
+  return 0;
+}
