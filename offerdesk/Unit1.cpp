@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -310,6 +311,8 @@ void TForm1::BuildDataSets() {
   sqlKategorie->SetGenerator(QStringLiteral("GEN_KATEGORIE_ID"), QStringLiteral("ID"),
                              platform::GeneratorApply::OnPost);
   sqlKategorie->SetAfterScroll([this](platform::DataSet&) { sqlKategorieAfterScroll(); });
+  // A new row's place comes from the list as stored when it is posted.
+  sqlKategorie->SetBeforePost([](platform::DataSet& ds) { common::GiveNewRowLastPosition(ds); });
 
   sqlAlbumy = new platform::DataSet(IBTransaction1, this);
   sqlAlbumy->setObjectName(QStringLiteral("sqlAlbumy"));
@@ -319,6 +322,7 @@ void TForm1::BuildDataSets() {
   sqlAlbumy->SetGenerator(QStringLiteral("GEN_ALBUMY_ID"), QStringLiteral("ID"),
                           platform::GeneratorApply::OnNewRecord);
   sqlAlbumy->SetAfterScroll([this](platform::DataSet&) { sqlAlbumyAfterScroll(); });
+  sqlAlbumy->SetBeforePost([](platform::DataSet& ds) { common::GiveNewRowLastPosition(ds); });
 
   dsKategorie = new platform::DataSetModel(sqlKategorie, this);
   dsKategorie->setObjectName(QStringLiteral("dsKategorie"));
@@ -342,6 +346,17 @@ void TForm1::BuildDataSets() {
     connect(sqlAlbumy, sig, this, [this] { RefreshAlbumName(); });
   connect(sqlAlbumy, &platform::DataSet::RowChanged, this, [this] { RefreshAlbumName(); });
   connect(sqlAlbumy, &platform::DataSet::CurrentRowChanged, this, [this] { RefreshAlbumName(); });
+  // Closed lists (backup, restore, a failed selection) leave no picture or
+  // description of a row behind; the album list's own reopen is not a close.
+  connect(sqlKategorie, &platform::DataSet::DataReset, this, [this] {
+    if (!sqlKategorie->Active()) ShowCategoryIcon();
+  });
+  connect(sqlAlbumy, &platform::DataSet::DataReset, this, [this] {
+    if (!sqlAlbumy->Active() && !reopeningAlbums_) {
+      ShowAlbumIcon();
+      ShowAlbumDescription();
+    }
+  });
 }
 
 void TForm1::BuildPanelToolbars() {
@@ -594,6 +609,10 @@ void TForm1::FormActivate() {
       ConnectDatabase();
       FirstActivation = false;
       DBAdvGrid1->setFocus();
+    } else {
+      // Back from another window or program: show what other workstations
+      // stored meanwhile.
+      RereadCatalogueLists();
     }
     UpdateActions();
   } catch (...) {
@@ -813,16 +832,52 @@ void TForm1::sqlKategorieAfterScroll() {
 
 void TForm1::OpenAlbumsOfCategory() {
   try {
-    sqlAlbumy->Close();
-    const int category = CurrentInt(sqlKategorie, QStringLiteral("ID"));
-    sqlAlbumy->ParamByName(QStringLiteral("kategid")).SetInteger(category);
-    sqlAlbumy->Open();
+    {
+      const QScopedValueRollback<bool> reopening(reopeningAlbums_, true);
+      sqlAlbumy->Close();
+      const int category = CurrentInt(sqlKategorie, QStringLiteral("ID"));
+      sqlAlbumy->ParamByName(QStringLiteral("kategid")).SetInteger(category);
+      sqlAlbumy->Open();
+    }
     ShowAlbumIcon();
     ShowAlbumDescription();
   } catch (...) {
     LogError(QStringLiteral("U1.OTA.909"), platform::CurrentExceptionMessage());
   }
 }
+
+bool TForm1::RereadCatalogueLists() {
+  if (!IBDatabase1->Connected() || !sqlKategorie->Active()) return true;
+  // Never under a row being edited or added, nor while a modal window works on the lists.
+  if (sqlKategorie->State() != platform::DataSetState::Browse ||
+      (sqlAlbumy->Active() && sqlAlbumy->State() != platform::DataSetState::Browse) ||
+      QApplication::activeModalWidget())
+    return true;
+  const int category = CurrentInt(sqlKategorie, QStringLiteral("ID"));
+  const int album = CurrentInt(sqlAlbumy, QStringLiteral("ID"));
+  bool kept = true;
+  try {
+    {
+      common::ScrollHandlerGuard categories(*sqlKategorie);
+      common::ReopenAndLocate(*sqlKategorie, category);
+      kept = category == 0 || CurrentInt(sqlKategorie, QStringLiteral("ID")) == category;
+    }
+    ShowCategoryIcon();
+    {
+      common::ScrollHandlerGuard albums(*sqlAlbumy);
+      OpenAlbumsOfCategory();
+      if (album != 0 && sqlAlbumy->Active() && !sqlAlbumy->Locate(QStringLiteral("ID"), album)) kept = false;
+    }
+    ShowAlbumIcon();
+    ShowAlbumDescription();
+  } catch (...) {
+    LogError(QStringLiteral("U1.RCL.0"), platform::CurrentExceptionMessage());
+  }
+  UpdateActions();
+  return kept;
+}
+
+void TForm1::ShowRecordChanged() { platform::ShowMessage(RecordChangedText()); }
 
 void TForm1::sqlAlbumyAfterScroll() {
   ShowAlbumIcon();
@@ -887,7 +942,14 @@ void TForm1::DeleteCurrentRow(platform::DataSet& ds, const std::function<void()>
   {
     // The list's scroll handler is back when this block ends, also after an error.
     common::ScrollHandlerGuard guard(ds);
-    ds.Delete();
+    try {
+      ds.Delete();
+    } catch (const platform::RecordChangedError&) {
+      // Nothing was deleted: the row is shown as another workstation left it.
+      ShowRecordChanged();
+      RereadCatalogueLists();
+      return;
+    }
     common::ReopenAndLocate(ds, 0);
     common::RenumberKolej(ds);
   }
@@ -898,9 +960,12 @@ void TForm1::DeleteCurrentRow(platform::DataSet& ds, const std::function<void()>
 
 void TForm1::aCategAddExecute() {
   try {
+    RereadCatalogueLists();
     sqlKategorie->Append();
     sqlKategorie->FieldByName(QStringLiteral("KOLEJ")).SetInteger(sqlKategorie->RecordCount() + 1);
     Form_EditCategory->ShowModal();
+    // The post may have numbered stored rows again: show the list as stored.
+    common::ReopenAndLocate(*sqlKategorie, 0);
     ShowCategoryIcon();
     sqlKategorieAfterScroll();
   } catch (...) {
@@ -915,7 +980,14 @@ void TForm1::aCategEditExecute() {
   UpdateActions();
 }
 
+bool TForm1::RereadBeforeChange() {
+  if (RereadCatalogueLists()) return true;
+  ShowRecordChanged();
+  return false;
+}
+
 void TForm1::aCategDeleteExecute() {
+  if (!RereadBeforeChange()) return;
   if (!AskDelete(1014, 1015, 1016)) return;
   try {
     DeleteCurrentRow(*sqlKategorie, [this] { sqlKategorieAfterScroll(); });
@@ -924,18 +996,24 @@ void TForm1::aCategDeleteExecute() {
   }
 }
 
-void TForm1::aCategUpExecute() {
-  common::MoveRecordBy(*sqlKategorie, -1);
+void TForm1::MoveInList(platform::DataSet& ds, int delta) {
+  if (!RereadBeforeChange()) return;
+  try {
+    common::MoveRecordBy(ds, delta);
+  } catch (const platform::RecordChangedError&) {
+    ShowRecordChanged();
+    RereadCatalogueLists();
+  }
   UpdateActions();
 }
 
-void TForm1::aCategDownExecute() {
-  common::MoveRecordBy(*sqlKategorie, +1);
-  UpdateActions();
-}
+void TForm1::aCategUpExecute() { MoveInList(*sqlKategorie, -1); }
+
+void TForm1::aCategDownExecute() { MoveInList(*sqlKategorie, +1); }
 
 void TForm1::aAlbumAddExecute() {
   try {
+    RereadCatalogueLists();
     int width = CurrentInt(sqlAlbumy, QStringLiteral("SZER"));
     int height = CurrentInt(sqlAlbumy, QStringLiteral("WYS"));
     int dpi = CurrentInt(sqlAlbumy, QStringLiteral("DPI"));
@@ -1056,6 +1134,7 @@ void TForm1::CloneAlbumOptions(int sourceId, int newId) {
 }
 
 void TForm1::aAlbumCloneExecute() {
+  RereadCatalogueLists();
   const int source = CurrentInt(sqlAlbumy, QStringLiteral("ID"));
   if (source == 0) return;
   try {
@@ -1094,6 +1173,7 @@ void TForm1::aAlbumCloneExecute() {
 }
 
 void TForm1::aAlbumDeleteExecute() {
+  if (!RereadBeforeChange()) return;
   if (!AskDelete(1017, 1018, 1019)) return;
   try {
     DeleteCurrentRow(*sqlAlbumy, [this] { sqlAlbumyAfterScroll(); });
@@ -1102,15 +1182,9 @@ void TForm1::aAlbumDeleteExecute() {
   }
 }
 
-void TForm1::aAlbumUpExecute() {
-  common::MoveRecordBy(*sqlAlbumy, -1);
-  UpdateActions();
-}
+void TForm1::aAlbumUpExecute() { MoveInList(*sqlAlbumy, -1); }
 
-void TForm1::aAlbumDownExecute() {
-  common::MoveRecordBy(*sqlAlbumy, +1);
-  UpdateActions();
-}
+void TForm1::aAlbumDownExecute() { MoveInList(*sqlAlbumy, +1); }
 
 void TForm1::aDatabaseExecute() {}
 

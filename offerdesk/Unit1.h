@@ -185,6 +185,12 @@ class TForm1 : public platform::TForm {
   void ShowAlbumIcon();
   void OpenAlbumsOfCategory();
   void ShowAlbumDescription();
+  // Reads both lists again as the database holds them, staying on the
+  // current category and album; false when one of them is gone (the list
+  // then stands on another row). Does nothing while a row is being edited.
+  bool RereadCatalogueLists();
+  // Tells the user that another workstation changed or deleted the record.
+  void ShowRecordChanged();
   // Cloning: a new album row from the current one (left unposted, in the
   // album list's insert state), then its price list and options copied in
   // the program's transaction. Errors reach the caller.
@@ -237,6 +243,11 @@ class TForm1 : public platform::TForm {
   void DeleteCurrentRow(platform::DataSet& ds, const std::function<void()>& afterScroll);
   void RefreshCategoryName();
   void RefreshAlbumName();
+  // Re-reads the lists before a delete or move; false (and the user told)
+  // when the current row is gone.
+  bool RereadBeforeChange();
+  void MoveInList(platform::DataSet& ds, int delta);
+  bool reopeningAlbums_ = false;  // OpenAlbumsOfCategory's close is no real close
 
   platform::TCaptionPanel* focusedPanel_ = nullptr;
   QTableView* focusedGrid_ = nullptr;

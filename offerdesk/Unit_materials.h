@@ -50,6 +50,12 @@ class TForm_Materials : public platform::TForm {
   // Shows the current row's sample centred in the picture panel.
   void ShowSample();
 
+ private:
+  // The moves: a row another workstation deleted meanwhile is said, not moved.
+  void MoveBy(int delta);
+
+ public:
+
  protected:
   void FormShow() override;
   void FormClose() override;

@@ -33,6 +33,15 @@ class DbError : public Error {
   long gdsCode_;
 };
 
+// A post or delete refused because the row no longer holds what the dataset
+// read: another connection changed or deleted it since. Nothing was written;
+// the dataset has read the row again (an edited row keeps its edit state and
+// the values typed into it, so the change can be applied once more).
+class RecordChangedError : public DbError {
+ public:
+  explicit RecordChangedError(QString msg) : DbError(std::move(msg)) {}
+};
+
 // Login used for every connection and service. Defaults: "sysdba"/"plumtrove".
 struct DatabaseLogin {
   QString user = QStringLiteral("sysdba");
@@ -250,8 +259,14 @@ class DataSet : public QObject {
   QStringList ParamNames() const;
 
   void Open();
+  // Opens with every row of the select locked by this transaction (SELECT
+  // ... WITH LOCK): no other connection can change, delete or lock them
+  // until this transaction ends; a row another one holds fails at once.
+  void OpenLocked();
   void Close();
   bool Active() const { return state_ != DataSetState::Inactive; }
+  // The table posts and deletes write to (the table after FROM).
+  QString TableName() { return UpdateTable(); }
   DataSetState State() const { return state_; }
   bool Modified() const { return modified_; }
 
@@ -284,6 +299,12 @@ class DataSet : public QObject {
   Field& FieldByName(const QString& name);  // DbError when missing
   Field* FindField(const QString& name);    // case-insensitive
   QStringList FieldNames() const;
+
+  // Whether Post (of a changed row) and Delete first make sure the row still
+  // holds what was read, refusing with RecordChangedError when it does not.
+  // On by default for datasets over one table with an ID.
+  void SetCheckRowUnchanged(bool on) { checkRow_ = on; }
+  bool CheckRowUnchanged() const { return checkRow_; }
 
   // Events (IBX names). AfterScroll runs after open (when there are rows),
   // after every move, locate that found, append/insert, delete and cancel
@@ -333,6 +354,14 @@ class DataSet : public QObject {
   QString StatementText(StatementKind kind);
   std::vector<QVariant> RowParams(const QStringList& names, const std::vector<QVariant>& now,
                                   const std::vector<QVariant>& old) const;
+  // Locks the row by its old ID and checks that it still holds `old`;
+  // false (nothing locked) when it does not or is gone.
+  bool LockRowAsRead(const std::vector<QVariant>& old);
+  // Reads the cached row again from the database; false when it is gone.
+  bool ReReadRow(int row);
+  // Runs `write` only on a row that still holds `old`; otherwise re-reads
+  // the row (`dropWhenGone`: a vanished row leaves the cache) and throws.
+  void WriteCheckedRow(const std::vector<QVariant>& old, bool dropWhenGone, const std::function<void()>& write);
 
  protected:
   QVariant ParamValue(const QString& name) const;
@@ -352,6 +381,7 @@ class DataSet : public QObject {
   int cur_ = -1;
   int insertRow_ = -1;  // cache index of an unposted new row
   bool eof_ = true, bof_ = true, modified_ = false;
+  bool checkRow_ = true, lockOnOpen_ = false;
   QString updateTable_;
   Event afterScroll_, onNewRecord_, beforePost_, afterPost_, afterDelete_;
 };
