@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QPixmap>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -499,6 +501,9 @@ void TForm1::BuildCatalogue() {
   QFont bold = DBAdvGrid1->font();
   bold.setBold(true);
   DBAdvGrid1->setFont(bold);
+  // The lists are painted again at every row change: their texts are laid out once.
+  DBAdvGrid1->setItemDelegate(new platform::TTextCellDelegate(DBAdvGrid1));
+  DBAdvGrid2->setItemDelegate(new platform::TTextCellDelegate(DBAdvGrid2));
   DBAdvGrid1->SetDataSource(dsKategorie);
   DBAdvGrid1->SetColumnWidths({30, 0});
   DBAdvGrid1->SetPopupMenu(popupKategorie);
@@ -885,9 +890,28 @@ void TForm1::sqlAlbumyAfterScroll() {
   UpdateActions();
 }
 
+void TForm1::IconBox::Show(QLabel* label, const QByteArray& blob) {
+  const QSize size = label->size();
+  if (size != drawnSize) {
+    drawn.clear();  // pictures made for another box size
+    drawnSize = size;
+  } else if (shown && blob == shownBlob) {
+    return;  // the box already shows this picture
+  }
+  auto it = drawn.find(blob);
+  if (it == drawn.end()) {
+    // Kept per picture: every row is decoded once however often it is visited.
+    if (drawn.size() >= 512) drawn.clear();
+    it = drawn.insert(blob, QPixmap::fromImage(common::RenderImageCentered(size, common::BlobToBitmap(blob))));
+  }
+  label->setPixmap(*it);
+  shownBlob = blob;
+  shown = true;
+}
+
 void TForm1::ShowCategoryIcon() {
   try {
-    common::DrawImageCentered(Image1, common::BlobToBitmap(CurrentBytes(sqlKategorie, QStringLiteral("IKONA"))));
+    categoryIcon_.Show(Image1, CurrentBytes(sqlKategorie, QStringLiteral("IKONA")));
   } catch (...) {
     LogError(QStringLiteral("U1.PIK.757"), platform::CurrentExceptionMessage());
   }
@@ -895,7 +919,7 @@ void TForm1::ShowCategoryIcon() {
 
 void TForm1::ShowAlbumIcon() {
   try {
-    common::DrawImageCentered(Image2, common::BlobToBitmap(CurrentBytes(sqlAlbumy, QStringLiteral("IKONA"))));
+    albumIcon_.Show(Image2, CurrentBytes(sqlAlbumy, QStringLiteral("IKONA")));
   } catch (...) {
     LogError(QStringLiteral("U1.PIA.924"), platform::CurrentExceptionMessage());
   }
@@ -907,7 +931,8 @@ void TForm1::ShowAlbumDescription() {
   QString html;
   for (const QString& line : platform::SplitLines(CurrentText(sqlAlbumy, QStringLiteral("OPIS"))))
     html += QStringLiteral("<P align=\"center\">") + line + QStringLiteral("</P>");
-  HTMLabel1->setText(html);
+  // The same text is not laid out and painted again.
+  if (html != HTMLabel1->text()) HTMLabel1->setText(html);
 }
 
 void TForm1::HTMLabel1AnchorClick(const QString& link) {

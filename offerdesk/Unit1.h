@@ -2,6 +2,8 @@
 // The main window: owner of the program-wide resources (folders, settings,
 // the database connection and its transaction, the error log, the image
 // lists, the translator binding) that every other form reaches through Form1.
+#include <QHash>
+#include <QPixmap>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -248,6 +250,16 @@ class TForm1 : public platform::TForm {
   bool RereadBeforeChange();
   void MoveInList(platform::DataSet& ds, int delta);
   bool reopeningAlbums_ = false;  // OpenAlbumsOfCategory's close is no real close
+  // An icon box of a list: the pictures it was given, drawn at its size, by
+  // their PNG data, and the one it shows.
+  struct IconBox {
+    QHash<QByteArray, QPixmap> drawn;
+    QSize drawnSize;
+    QByteArray shownBlob;
+    bool shown = false;
+    void Show(QLabel* label, const QByteArray& blob);
+  };
+  IconBox categoryIcon_, albumIcon_;
 
   platform::TCaptionPanel* focusedPanel_ = nullptr;
   QTableView* focusedGrid_ = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "platform/fbdb.h"
 #include "support/testdb.h"
@@ -50,6 +51,8 @@ struct Table {
   const char* otherSet, *otherValue;  // what the other workstation stores there
   const char* blob;
 };
+
+void PrintTo(const Table& t, std::ostream* os) { *os << t.name; }
 
 const Table kTables[] = {
     {"KATEGORIE", "insert into KATEGORIE (ID, KOLEJ, NAZWA, IKONA) values (1, 1, 'read', 'icon')", "KOLEJ", "KOLEJ = 7", "7", "IKONA"},
