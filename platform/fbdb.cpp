@@ -546,6 +546,7 @@ void DataSet::Close() {
   if (!Active()) return;
   rows_.clear();
   editBuffer_.clear();
+  editOrigin_.clear();
   state_ = DataSetState::Inactive;
   modified_ = false;
   insertRow_ = -1;
@@ -753,6 +754,7 @@ void DataSet::NewRecord(int at) {
   if (at > int(rows_.size())) at = int(rows_.size());
   rows_.insert(rows_.begin() + at, std::vector<QVariant>(fields_.size()));
   editBuffer_.assign(fields_.size(), QVariant());
+  editOrigin_.clear();
   insertRow_ = at;
   cur_ = at;
   state_ = DataSetState::Insert;
@@ -787,12 +789,14 @@ void DataSet::Edit() {
     return;
   }
   editBuffer_ = rows_[size_t(cur_)];
+  editOrigin_ = editBuffer_;
   state_ = DataSetState::Edit;
   modified_ = false;
   Q_EMIT StateChanged();
 }
 
 void DataSet::Cancel() {
+  editOrigin_.clear();
   if (state_ == DataSetState::Edit) {
     editBuffer_.clear();
     state_ = DataSetState::Browse;
@@ -1060,6 +1064,15 @@ void DataSet::Post() {
   if (beforePost_) beforePost_(*this);
   const bool inserting = state_ == DataSetState::Insert;
   if (inserting && genApply_ == GeneratorApply::OnPost) ApplyGenerator();
+  if (!inserting && editOrigin_.size() == editBuffer_.size()) {
+    // The row was read again during this edit (another workstation changed
+    // it): a value still as it was when the edit began was not the user's
+    // change, so it takes what is stored now. Editors that write all their
+    // controls at every OK then revert nothing of the other change.
+    const auto& now = rows_[size_t(cur_)];
+    for (size_t i = 0; i < editBuffer_.size() && i < now.size(); ++i)
+      if (!SameStored(now[i], editOrigin_[i]) && SameStored(editBuffer_[i], editOrigin_[i])) editBuffer_[i] = now[i];
+  }
   const Handles h = HandlesOf(tr_);
   const QString sql = StatementText(inserting ? StatementKind::Insert : StatementKind::Modify);
   const std::vector<QVariant> old = inserting ? std::vector<QVariant>(fields_.size()) : rows_[size_t(cur_)];
@@ -1093,6 +1106,7 @@ void DataSet::Post() {
   }
   rows_[size_t(cur_)] = editBuffer_;
   editBuffer_.clear();
+  editOrigin_.clear();
   state_ = DataSetState::Browse;
   modified_ = false;
   insertRow_ = -1;
@@ -1110,6 +1124,7 @@ void DataSet::Delete() {
   if (rows_.empty() || cur_ < 0) throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
   if (state_ == DataSetState::Edit) {
     editBuffer_.clear();
+    editOrigin_.clear();
     state_ = DataSetState::Browse;
     modified_ = false;
     Q_EMIT StateChanged();

@@ -377,6 +377,7 @@ class DataSet : public QObject {
   std::vector<std::unique_ptr<Field>> retired_;  // fields no longer selected, kept for old references
   std::vector<std::vector<QVariant>> rows_;   // values as fetched or posted
   std::vector<QVariant> editBuffer_;          // the row being edited or inserted
+  std::vector<QVariant> editOrigin_;          // the row as it was when the edit began
   DataSetState state_ = DataSetState::Inactive;
   int cur_ = -1;
   int insertRow_ = -1;  // cache index of an unposted new row

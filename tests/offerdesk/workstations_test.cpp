@@ -57,8 +57,10 @@ TEST_F(Workstations, AnEditorsOkOverAChangedRecordIsRefusedAndCanBeAppliedAgain)
          Form1->aAlbumEditExecute();
        },
        [](const QString& s) { offerdesk::Form_EditAlbum->DBAdvEdit1->setText(s); }, offerdesk::Form_EditAlbum->aOk,
-       "update ALBUMY set NAZWA = 'Theirs', KATEGORIAID = 1, KOLEJ = 3 where ID = 10",
-       "select NAZWA, KOLEJ from ALBUMY", "Theirs:3", "Mine:3"},
+       // The editor writes all its fields at every OK: the size the user left
+       // alone is the other workstation's after the second OK too.
+       "update ALBUMY set NAZWA = 'Theirs', SZER = 333, KOLEJ = 3 where ID = 10",
+       "select NAZWA, SZER, KOLEJ from ALBUMY", "Theirs:333:3", "Mine:333:3"},
       {"material",
        [] {
          offerdesk::Form_Materials->show();
