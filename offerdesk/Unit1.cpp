@@ -848,6 +848,11 @@ void TForm1::OpenAlbumsOfCategory() {
     ShowAlbumDescription();
   } catch (...) {
     LogError(QStringLiteral("U1.OTA.909"), platform::CurrentExceptionMessage());
+    // A list that did not open leaves nothing of the former category's album shown.
+    if (!sqlAlbumy->Active()) {
+      ShowAlbumIcon();
+      ShowAlbumDescription();
+    }
   }
 }
 

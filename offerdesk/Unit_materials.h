@@ -50,16 +50,14 @@ class TForm_Materials : public platform::TForm {
   // Shows the current row's sample centred in the picture panel.
   void ShowSample();
 
- private:
-  // The moves: a row another workstation deleted meanwhile is said, not moved.
-  void MoveBy(int delta);
-
- public:
-
  protected:
   void FormShow() override;
   void FormClose() override;
   void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  // The moves: a row another workstation deleted meanwhile is said, not moved.
+  void MoveBy(int delta);
 };
 
 extern TForm_Materials* Form_Materials;
