@@ -226,6 +226,9 @@ enum class GeneratorApply { OnNewRecord, OnPost };
 // they are made over the columns the select takes from its one table (the
 // table after FROM), keyed by ID. Parameters in those statements: a column
 // name for the row's new value, "OLD_" + column for the value fetched.
+// Before a changed row is written or a row deleted, the row is locked and
+// compared with what this dataset read (see SetCheckRowUnchanged): another
+// connection's change or delete since then is never overwritten.
 class DataSet : public QObject {
   Q_OBJECT
  public:
@@ -354,9 +357,6 @@ class DataSet : public QObject {
   QString StatementText(StatementKind kind);
   std::vector<QVariant> RowParams(const QStringList& names, const std::vector<QVariant>& now,
                                   const std::vector<QVariant>& old) const;
-  // Locks the row by its old ID and checks that it still holds `old`;
-  // false (nothing locked) when it does not or is gone.
-  bool LockRowAsRead(const std::vector<QVariant>& old);
   // Reads the cached row again from the database; false when it is gone.
   bool ReReadRow(int row);
   // Runs `write` only on a row that still holds `old`; otherwise re-reads
