@@ -1,7 +1,8 @@
 // Opens the catalogue window on a generated catalogue (50 categories of 20
 // album templates and one category of 1,000, every row with a 64x64 or
 // 128x128 PNG icon) and prints the time to the first painted window and the
-// cost of a row change in each list (icons decoded, album list reopened).
+// cost of a row change in each list (album list reopened, icons shown, what
+// changed painted).
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -76,27 +77,43 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   const double open = t.nsecsElapsed() / 1e9;
 
+  // A row change as the user meets it: the handlers run, then the window
+  // paints what they changed. Every category is visited twice, as a user
+  // going up and down the list does.
   t.restart();
   int rows = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (f->sqlKategorie->First(); !f->sqlKategorie->Eof(); f->sqlKategorie->Next()) {
+      QApplication::processEvents();
+      ++rows;
+    }
+  const double perCategory = t.nsecsElapsed() / 1e6 / rows;
+
+  f->sqlKategorie->Last();  // the category with 1,000 albums
+  QApplication::processEvents();
+  t.restart();
+  rows = 0;
+  for (f->sqlAlbumy->First(); !f->sqlAlbumy->Eof(); f->sqlAlbumy->Next()) {
+    QApplication::processEvents();
+    ++rows;
+  }
+  const double perAlbum = t.nsecsElapsed() / 1e6 / rows;
+
+  // Both grids painted whole at every row change, for comparison with
+  // earlier figures.
+  t.restart();
+  rows = 0;
   for (f->sqlKategorie->First(); !f->sqlKategorie->Eof(); f->sqlKategorie->Next()) {
     f->DBAdvGrid1->viewport()->repaint();
     f->DBAdvGrid2->viewport()->repaint();
     ++rows;
   }
-  const double perCategory = t.nsecsElapsed() / 1e6 / rows;
-
-  f->sqlKategorie->Last();  // the category with 1,000 albums
-  t.restart();
-  rows = 0;
-  for (f->sqlAlbumy->First(); !f->sqlAlbumy->Eof(); f->sqlAlbumy->Next()) {
-    f->DBAdvGrid2->viewport()->repaint();
-    ++rows;
-  }
-  const double perAlbum = t.nsecsElapsed() / 1e6 / rows;
+  const double perCategoryWhole = t.nsecsElapsed() / 1e6 / rows;
 
   std::printf("catalogue open to first paint: %.3f s\n", open);
-  std::printf("category row change (album list reopened, icons decoded): %.2f ms\n", perCategory);
-  std::printf("album row change in a list of 1000 (icon decoded): %.2f ms\n", perAlbum);
+  std::printf("category row change (album list reopened, changes painted): %.2f ms\n", perCategory);
+  std::printf("album row change in a list of 1000 (changes painted): %.2f ms\n", perAlbum);
+  std::printf("category row change with both grids painted whole: %.2f ms\n", perCategoryWhole);
   f->IBDatabase1->Close();
   offerdesk::DestroyForms();
   return 0;

@@ -25,15 +25,25 @@ void SetRollbackWork(RollbackCallback fn);
 RollbackCallback GetRollbackWork();
 
 // Swaps the current row's KOLEJ with its neighbour's (delta +1 or -1),
-// commits once and reopens on the moved row. When an edit, post or move
+// computed from the list as the database holds it (read again with every
+// row locked; places shared by several rows are numbered first), commits
+// once and reopens on the moved row. A row another connection holds fails at
+// once (nowait); a row deleted meanwhile gives RecordChangedError. When an edit, post or move
 // fails, what the move posted is cancelled and rolled back, the dataset is
 // reopened on the row and the error reaches the caller; false when the
 // commit failed (the dataset is then reopened on the row as well).
 bool MoveRecordBy(platform::DataSet& ds, int delta);
-// Gives every row its position as KOLEJ (committing after each changed row)
-// and returns to the row that was current. Stops at the first failed
-// commit, reopens the dataset on the row and answers false.
+// Reads the list again as stored (rows locked), gives every row its
+// position as KOLEJ, commits once when a row changed and returns to the row
+// that was current. With nothing to change, the locks are given back and
+// the transaction's other work is left alone. A failed commit reopens the
+// dataset on the row and answers false.
 bool RenumberKolej(platform::DataSet& ds);
+// For a dataset in Insert state (its BeforePost): KOLEJ of the new row :=
+// the number of rows the list holds in the database + 1, with the stored
+// rows locked until the commit and numbered 1..n first where places repeat
+// or are missing. Nothing in other states.
+void GiveNewRowLastPosition(platform::DataSet& ds);
 // Closes and reopens the dataset and moves to the row with that ID (0: the
 // current row's).
 void ReopenAndLocate(platform::DataSet& ds, int id);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QPixmap>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -311,6 +314,8 @@ void TForm1::BuildDataSets() {
   sqlKategorie->SetGenerator(QStringLiteral("GEN_KATEGORIE_ID"), QStringLiteral("ID"),
                              platform::GeneratorApply::OnPost);
   sqlKategorie->SetAfterScroll([this](platform::DataSet&) { sqlKategorieAfterScroll(); });
+  // A new row's place comes from the list as stored when it is posted.
+  sqlKategorie->SetBeforePost([](platform::DataSet& ds) { common::GiveNewRowLastPosition(ds); });
 
   sqlAlbumy = new platform::DataSet(IBTransaction1, this);
   sqlAlbumy->setObjectName(QStringLiteral("sqlAlbumy"));
@@ -320,6 +325,7 @@ void TForm1::BuildDataSets() {
   sqlAlbumy->SetGenerator(QStringLiteral("GEN_ALBUMY_ID"), QStringLiteral("ID"),
                           platform::GeneratorApply::OnNewRecord);
   sqlAlbumy->SetAfterScroll([this](platform::DataSet&) { sqlAlbumyAfterScroll(); });
+  sqlAlbumy->SetBeforePost([](platform::DataSet& ds) { common::GiveNewRowLastPosition(ds); });
 
   dsKategorie = new platform::DataSetModel(sqlKategorie, this);
   dsKategorie->setObjectName(QStringLiteral("dsKategorie"));
@@ -343,6 +349,17 @@ void TForm1::BuildDataSets() {
     connect(sqlAlbumy, sig, this, [this] { RefreshAlbumName(); });
   connect(sqlAlbumy, &platform::DataSet::RowChanged, this, [this] { RefreshAlbumName(); });
   connect(sqlAlbumy, &platform::DataSet::CurrentRowChanged, this, [this] { RefreshAlbumName(); });
+  // Closed lists (backup, restore, a failed selection) leave no picture or
+  // description of a row behind; the album list's own reopen is not a close.
+  connect(sqlKategorie, &platform::DataSet::DataReset, this, [this] {
+    if (!sqlKategorie->Active()) ShowCategoryIcon();
+  });
+  connect(sqlAlbumy, &platform::DataSet::DataReset, this, [this] {
+    if (!sqlAlbumy->Active() && !reopeningAlbums_) {
+      ShowAlbumIcon();
+      ShowAlbumDescription();
+    }
+  });
 }
 
 void TForm1::BuildPanelToolbars() {
@@ -485,6 +502,9 @@ void TForm1::BuildCatalogue() {
   QFont bold = DBAdvGrid1->font();
   bold.setBold(true);
   DBAdvGrid1->setFont(bold);
+  // The lists are painted again at every row change: their texts are laid out once.
+  DBAdvGrid1->setItemDelegate(new platform::TTextCellDelegate(DBAdvGrid1));
+  DBAdvGrid2->setItemDelegate(new platform::TTextCellDelegate(DBAdvGrid2));
   DBAdvGrid1->SetDataSource(dsKategorie);
   DBAdvGrid1->SetColumnWidths({30, 0});
   DBAdvGrid1->SetPopupMenu(popupKategorie);
@@ -595,6 +615,10 @@ void TForm1::FormActivate() {
       ConnectDatabase();
       FirstActivation = false;
       DBAdvGrid1->setFocus();
+    } else {
+      // Back from another window or program: show what other workstations
+      // stored meanwhile.
+      RereadCatalogueLists();
     }
     UpdateActions();
   } catch (...) {
@@ -826,16 +850,57 @@ void TForm1::sqlKategorieAfterScroll() {
 
 void TForm1::OpenAlbumsOfCategory() {
   try {
-    sqlAlbumy->Close();
-    const int category = CurrentInt(sqlKategorie, QStringLiteral("ID"));
-    sqlAlbumy->ParamByName(QStringLiteral("kategid")).SetInteger(category);
-    sqlAlbumy->Open();
+    {
+      const QScopedValueRollback<bool> reopening(reopeningAlbums_, true);
+      sqlAlbumy->Close();
+      const int category = CurrentInt(sqlKategorie, QStringLiteral("ID"));
+      sqlAlbumy->ParamByName(QStringLiteral("kategid")).SetInteger(category);
+      sqlAlbumy->Open();
+    }
     ShowAlbumIcon();
     ShowAlbumDescription();
   } catch (...) {
     LogError(QStringLiteral("U1.OTA.909"), platform::CurrentExceptionMessage());
+    // A list that did not open leaves nothing of the former category's album shown.
+    if (!sqlAlbumy->Active()) {
+      ShowAlbumIcon();
+      ShowAlbumDescription();
+    }
   }
 }
+
+bool TForm1::RereadCatalogueLists() {
+  if (!IBDatabase1->Connected() || !sqlKategorie->Active()) return true;
+  // Never under a row being edited or added, nor while a modal window works on the lists.
+  if (sqlKategorie->State() != platform::DataSetState::Browse ||
+      (sqlAlbumy->Active() && sqlAlbumy->State() != platform::DataSetState::Browse) ||
+      QApplication::activeModalWidget())
+    return true;
+  const int category = CurrentInt(sqlKategorie, QStringLiteral("ID"));
+  const int album = CurrentInt(sqlAlbumy, QStringLiteral("ID"));
+  bool kept = true;
+  try {
+    {
+      common::ScrollHandlerGuard categories(*sqlKategorie);
+      common::ReopenAndLocate(*sqlKategorie, category);
+      kept = category == 0 || CurrentInt(sqlKategorie, QStringLiteral("ID")) == category;
+    }
+    ShowCategoryIcon();
+    {
+      common::ScrollHandlerGuard albums(*sqlAlbumy);
+      OpenAlbumsOfCategory();
+      if (album != 0 && sqlAlbumy->Active() && !sqlAlbumy->Locate(QStringLiteral("ID"), album)) kept = false;
+    }
+    ShowAlbumIcon();
+    ShowAlbumDescription();
+  } catch (...) {
+    LogError(QStringLiteral("U1.RCL.0"), platform::CurrentExceptionMessage());
+  }
+  UpdateActions();
+  return kept;
+}
+
+void TForm1::ShowRecordChanged() { platform::ShowMessage(RecordChangedText()); }
 
 void TForm1::sqlAlbumyAfterScroll() {
   ShowAlbumIcon();
@@ -843,9 +908,28 @@ void TForm1::sqlAlbumyAfterScroll() {
   UpdateActions();
 }
 
+void TForm1::IconBox::Show(QLabel* label, const QByteArray& blob) {
+  const QSize size = label->size();
+  if (size != drawnSize) {
+    drawn.clear();  // pictures made for another box size
+    drawnSize = size;
+  } else if (shown && blob == shownBlob) {
+    return;  // the box already shows this picture
+  }
+  auto it = drawn.find(blob);
+  if (it == drawn.end()) {
+    // Kept per picture: every row is decoded once however often it is visited.
+    if (drawn.size() >= 512) drawn.clear();
+    it = drawn.insert(blob, QPixmap::fromImage(common::RenderImageCentered(size, common::BlobToBitmap(blob))));
+  }
+  label->setPixmap(*it);
+  shownBlob = blob;
+  shown = true;
+}
+
 void TForm1::ShowCategoryIcon() {
   try {
-    common::DrawImageCentered(Image1, common::BlobToBitmap(CurrentBytes(sqlKategorie, QStringLiteral("IKONA"))));
+    categoryIcon_.Show(Image1, CurrentBytes(sqlKategorie, QStringLiteral("IKONA")));
   } catch (...) {
     LogError(QStringLiteral("U1.PIK.757"), platform::CurrentExceptionMessage());
   }
@@ -853,7 +937,7 @@ void TForm1::ShowCategoryIcon() {
 
 void TForm1::ShowAlbumIcon() {
   try {
-    common::DrawImageCentered(Image2, common::BlobToBitmap(CurrentBytes(sqlAlbumy, QStringLiteral("IKONA"))));
+    albumIcon_.Show(Image2, CurrentBytes(sqlAlbumy, QStringLiteral("IKONA")));
   } catch (...) {
     LogError(QStringLiteral("U1.PIA.924"), platform::CurrentExceptionMessage());
   }
@@ -865,7 +949,8 @@ void TForm1::ShowAlbumDescription() {
   QString html;
   for (const QString& line : platform::SplitLines(CurrentText(sqlAlbumy, QStringLiteral("OPIS"))))
     html += QStringLiteral("<P align=\"center\">") + line + QStringLiteral("</P>");
-  HTMLabel1->setText(html);
+  // The same text is not laid out and painted again.
+  if (html != HTMLabel1->text()) HTMLabel1->setText(html);
 }
 
 void TForm1::HTMLabel1AnchorClick(const QString& link) {
@@ -900,7 +985,14 @@ void TForm1::DeleteCurrentRow(platform::DataSet& ds, const std::function<void()>
   {
     // The list's scroll handler is back when this block ends, also after an error.
     common::ScrollHandlerGuard guard(ds);
-    ds.Delete();
+    try {
+      ds.Delete();
+    } catch (const platform::RecordChangedError&) {
+      // Nothing was deleted: the row is shown as another workstation left it.
+      ShowRecordChanged();
+      RereadCatalogueLists();
+      return;
+    }
     common::ReopenAndLocate(ds, 0);
     common::RenumberKolej(ds);
   }
@@ -911,9 +1003,12 @@ void TForm1::DeleteCurrentRow(platform::DataSet& ds, const std::function<void()>
 
 void TForm1::aCategAddExecute() {
   try {
+    RereadCatalogueLists();
     sqlKategorie->Append();
     sqlKategorie->FieldByName(QStringLiteral("KOLEJ")).SetInteger(sqlKategorie->RecordCount() + 1);
     Form_EditCategory->ShowModal();
+    // The post may have numbered stored rows again: show the list as stored.
+    common::ReopenAndLocate(*sqlKategorie, 0);
     ShowCategoryIcon();
     sqlKategorieAfterScroll();
   } catch (...) {
@@ -928,7 +1023,14 @@ void TForm1::aCategEditExecute() {
   UpdateActions();
 }
 
+bool TForm1::RereadBeforeChange() {
+  if (RereadCatalogueLists()) return true;
+  ShowRecordChanged();
+  return false;
+}
+
 void TForm1::aCategDeleteExecute() {
+  if (!RereadBeforeChange()) return;
   if (!AskDelete(1014, 1015, 1016)) return;
   try {
     DeleteCurrentRow(*sqlKategorie, [this] { sqlKategorieAfterScroll(); });
@@ -937,18 +1039,24 @@ void TForm1::aCategDeleteExecute() {
   }
 }
 
-void TForm1::aCategUpExecute() {
-  common::MoveRecordBy(*sqlKategorie, -1);
+void TForm1::MoveInList(platform::DataSet& ds, int delta) {
+  if (!RereadBeforeChange()) return;
+  try {
+    common::MoveRecordBy(ds, delta);
+  } catch (const platform::RecordChangedError&) {
+    ShowRecordChanged();
+    RereadCatalogueLists();
+  }
   UpdateActions();
 }
 
-void TForm1::aCategDownExecute() {
-  common::MoveRecordBy(*sqlKategorie, +1);
-  UpdateActions();
-}
+void TForm1::aCategUpExecute() { MoveInList(*sqlKategorie, -1); }
+
+void TForm1::aCategDownExecute() { MoveInList(*sqlKategorie, +1); }
 
 void TForm1::aAlbumAddExecute() {
   try {
+    RereadCatalogueLists();
     int width = CurrentInt(sqlAlbumy, QStringLiteral("SZER"));
     int height = CurrentInt(sqlAlbumy, QStringLiteral("WYS"));
     int dpi = CurrentInt(sqlAlbumy, QStringLiteral("DPI"));
@@ -1069,6 +1177,7 @@ void TForm1::CloneAlbumOptions(int sourceId, int newId) {
 }
 
 void TForm1::aAlbumCloneExecute() {
+  RereadCatalogueLists();
   const int source = CurrentInt(sqlAlbumy, QStringLiteral("ID"));
   if (source == 0) return;
   try {
@@ -1107,6 +1216,7 @@ void TForm1::aAlbumCloneExecute() {
 }
 
 void TForm1::aAlbumDeleteExecute() {
+  if (!RereadBeforeChange()) return;
   if (!AskDelete(1017, 1018, 1019)) return;
   try {
     DeleteCurrentRow(*sqlAlbumy, [this] { sqlAlbumyAfterScroll(); });
@@ -1115,15 +1225,9 @@ void TForm1::aAlbumDeleteExecute() {
   }
 }
 
-void TForm1::aAlbumUpExecute() {
-  common::MoveRecordBy(*sqlAlbumy, -1);
-  UpdateActions();
-}
+void TForm1::aAlbumUpExecute() { MoveInList(*sqlAlbumy, -1); }
 
-void TForm1::aAlbumDownExecute() {
-  common::MoveRecordBy(*sqlAlbumy, +1);
-  UpdateActions();
-}
+void TForm1::aAlbumDownExecute() { MoveInList(*sqlAlbumy, +1); }
 
 void TForm1::aDatabaseExecute() {}
 

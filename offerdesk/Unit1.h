@@ -2,6 +2,8 @@
 // The main window: owner of the program-wide resources (folders, settings,
 // the database connection and its transaction, the error log, the image
 // lists, the translator binding) that every other form reaches through Form1.
+#include <QHash>
+#include <QPixmap>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -196,6 +198,12 @@ class TForm1 : public platform::TForm {
   void ShowAlbumIcon();
   void OpenAlbumsOfCategory();
   void ShowAlbumDescription();
+  // Reads both lists again as the database holds them, staying on the
+  // current category and album; false when one of them is gone (the list
+  // then stands on another row). Does nothing while a row is being edited.
+  bool RereadCatalogueLists();
+  // Tells the user that another workstation changed or deleted the record.
+  void ShowRecordChanged();
   // Cloning: a new album row from the current one (left unposted, in the
   // album list's insert state), then its price list and options copied in
   // the program's transaction. Errors reach the caller.
@@ -248,6 +256,21 @@ class TForm1 : public platform::TForm {
   void DeleteCurrentRow(platform::DataSet& ds, const std::function<void()>& afterScroll);
   void RefreshCategoryName();
   void RefreshAlbumName();
+  // Re-reads the lists before a delete or move; false (and the user told)
+  // when the current row is gone.
+  bool RereadBeforeChange();
+  void MoveInList(platform::DataSet& ds, int delta);
+  bool reopeningAlbums_ = false;  // OpenAlbumsOfCategory's close is no real close
+  // An icon box of a list: the pictures it was given, drawn at its size, by
+  // their PNG data, and the one it shows.
+  struct IconBox {
+    QHash<QByteArray, QPixmap> drawn;
+    QSize drawnSize;
+    QByteArray shownBlob;
+    bool shown = false;
+    void Show(QLabel* label, const QByteArray& blob);
+  };
+  IconBox categoryIcon_, albumIcon_;
 
   void SayConnectionLost();
   // The message about the lost connection; true when Retry attached again.

@@ -14,6 +14,7 @@
 #include "common/pictures.h"
 #include "offerdesk/Unit1.h"
 #include "offerdesk/Unit_materialsedit.h"
+#include "offerdesk/editsave.h"
 #include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
 #include "platform/dbgrid.h"
@@ -46,6 +47,8 @@ TForm_Materials::TForm_Materials(QWidget* parent) : platform::TForm(QStringLiter
       QStringList{QStringLiteral("select *"), QStringLiteral("from SKORY"), QStringLiteral("order by KOLEJ")});
   sqlMaterialy->SetGenerator(QStringLiteral("GEN_SKORY_ID"), QStringLiteral("ID"), platform::GeneratorApply::OnPost);
   sqlMaterialy->SetAfterScroll([this](platform::DataSet&) { sqlMaterialyAfterScroll(); });
+  // A new material's place comes from the list as stored when it is posted.
+  sqlMaterialy->SetBeforePost([](platform::DataSet& ds) { common::GiveNewRowLastPosition(ds); });
   dsMaterialy = new platform::DataSetModel(sqlMaterialy, this);
   dsMaterialy->setObjectName(QStringLiteral("dsMaterialy"));
   dsMaterialy->SetColumns({QStringLiteral("ID"), QStringLiteral("FOTO"), QStringLiteral("NAZWA"), QStringLiteral("UKLAD")},
@@ -193,7 +196,15 @@ void TForm_Materials::aDeleteExecute() {
                                                     platform::MsgType::Confirmation, platform::mbYes | platform::mbNo,
                                                     platform::mbNo);
   if (answer != platform::mrYes) return;
-  sqlMaterialy->Delete();
+  try {
+    sqlMaterialy->Delete();
+  } catch (const platform::RecordChangedError&) {
+    // Nothing was deleted; the list shows the materials as stored now.
+    platform::ShowMessage(RecordChangedText());
+    common::ReopenAndLocate(*sqlMaterialy, 0);
+    UpdateMaterialActions();
+    return;
+  }
   common::ReopenAndLocate(*sqlMaterialy, 0);
   common::RenumberKolej(*sqlMaterialy);
   sqlMaterialyAfterScroll();
@@ -201,15 +212,19 @@ void TForm_Materials::aDeleteExecute() {
   UpdateMaterialActions();
 }
 
-void TForm_Materials::aMoveUpExecute() {
-  common::MoveRecordBy(*sqlMaterialy, -1);
+void TForm_Materials::MoveBy(int delta) {
+  try {
+    common::MoveRecordBy(*sqlMaterialy, delta);
+  } catch (const platform::RecordChangedError&) {
+    platform::ShowMessage(RecordChangedText());
+    common::ReopenAndLocate(*sqlMaterialy, 0);
+  }
   UpdateMaterialActions();
 }
 
-void TForm_Materials::aMoveDownExecute() {
-  common::MoveRecordBy(*sqlMaterialy, +1);
-  UpdateMaterialActions();
-}
+void TForm_Materials::aMoveUpExecute() { MoveBy(-1); }
+
+void TForm_Materials::aMoveDownExecute() { MoveBy(+1); }
 
 void TForm_Materials::sqlMaterialyAfterScroll() { UpdateMaterialActions(); }
 

@@ -54,6 +54,10 @@ class TForm_Materials : public platform::TForm {
   void FormShow() override;
   void FormClose() override;
   void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  // The moves: a row another workstation deleted meanwhile is said, not moved.
+  void MoveBy(int delta);
 };
 
 extern TForm_Materials* Form_Materials;

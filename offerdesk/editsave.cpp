@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "common/Unit_funpublic.h"
 #include "common/ordering.h"
 #include "offerdesk/Unit1.h"
 #include "platform/dialogs.h"
@@ -21,6 +22,11 @@ bool PostAndCommit(platform::DataSet& ds) {
   for (int i = 0; i < ds.FieldCount(); ++i) typed.push_back(ds.Fields(i).Value());
   try {
     ds.Post();
+  } catch (const platform::RecordChangedError& e) {
+    // Nothing was written and the row was read again underneath the edit.
+    if (Form1) Form1->LogError(QStringLiteral("U1.AEE.0"), e.Message());
+    platform::ShowMessage(RecordChangedText());
+    return false;
   } catch (...) {
     // The row keeps its edit state and what was typed.
     const QString message = platform::CurrentExceptionMessage();
@@ -51,6 +57,15 @@ bool PostAndCommit(platform::DataSet& ds) {
     if (Form1) Form1->LogError(QStringLiteral("U1.AEE.0"), platform::CurrentExceptionMessage());
   }
   return false;
+}
+
+QString RecordChangedText() {
+  QString text = common::FunPublic ? common::FunPublic->LangText(1022) : QString();
+  if (text.isEmpty())
+    text = QStringLiteral(
+        "Another workstation has changed or deleted this record since it was opened here. Nothing was saved; "
+        "the record has been read again.");
+  return text;
 }
 
 int CurrentInt(platform::DataSet* ds, const QString& field) {

@@ -14,8 +14,13 @@ class QAction;
 namespace offerdesk {
 
 // Posts the row (in Edit or Insert state) and commits through Form1's
-// CommitWork; true when both succeeded.
+// CommitWork; true when both succeeded. A row another workstation changed or
+// deleted since it was read is not written: the user is told so (text 1022)
+// and the row keeps the values typed into it, to be applied again.
 bool PostAndCommit(platform::DataSet& ds);
+
+// Text 1022 of the language file, or its built-in wording when the file has none.
+QString RecordChangedText();
 
 // Values of the current row; 0, empty when there is no row or no such field.
 int CurrentInt(platform::DataSet* ds, const QString& field);

@@ -140,3 +140,49 @@ void TPictureCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 }
 
 }  // namespace platform
+
+namespace platform {
+
+void TTextCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  const QWidget* w = opt.widget;
+  QStyle* style = w ? w->style() : QApplication::style();
+  const QString text = opt.text;
+  // Background, selection and focus frame by the style; the text below.
+  opt.text.clear();
+  style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+  if (text.isEmpty()) return;
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+  const QRect r = opt.rect.adjusted(margin, 0, -margin, 0);
+  if (r.width() <= 0) return;
+  const QString key = text + QChar(0) + QString::number(r.width()) + QChar(0) + opt.font.key();
+  auto it = laidOut_.find(key);
+  if (it == laidOut_.end()) {
+    if (laidOut_.size() >= 4096) laidOut_.clear();
+    const QFontMetrics fm(opt.font);
+    QString shown = text;
+    shown.replace(QChar(u'\n'), QChar(u' ')).replace(QChar(u'\r'), QChar(u' '));
+    QStaticText st(fm.elidedText(shown, opt.textElideMode, r.width()));
+    st.setTextFormat(Qt::PlainText);
+    st.prepare(QTransform(), opt.font);
+    it = laidOut_.insert(key, st);
+  }
+  const QSizeF size = it->size();
+  qreal x = r.left();
+  if (opt.displayAlignment & Qt::AlignHCenter) x = r.left() + (r.width() - size.width()) / 2;
+  else if (opt.displayAlignment & Qt::AlignRight) x = r.right() + 1 - size.width();
+  const qreal y = r.top() + (r.height() - size.height()) / 2;
+  const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                     : (opt.state & QStyle::State_Active)  ? QPalette::Normal
+                                                                           : QPalette::Inactive;
+  painter->save();
+  painter->setFont(opt.font);
+  painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                : QPalette::Text));
+  painter->setClipRect(opt.rect);
+  painter->drawStaticText(QPointF(x, y), *it);
+  painter->restore();
+}
+
+}  // namespace platform

@@ -4,7 +4,9 @@
 // that first selects the row under the pointer, an optional one row per
 // wheel step, a double click reported with its cell, and the two selection
 // looks (focused and not focused).
+#include <QHash>
 #include <QImage>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
@@ -70,6 +72,20 @@ class TPictureCellDelegate : public QStyledItemDelegate {
 
  private:
   mutable QHash<QByteArray, QImage> cache_;
+};
+
+// Paints a text cell as the standard delegate does (background, selection,
+// focus, the text elided at the right and aligned as the model says), with
+// the laid-out text kept per text, width and font: a list shown again, or
+// a row repainted, is not laid out again.
+class TTextCellDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  mutable QHash<QString, QStaticText> laidOut_;
 };
 
 }  // namespace platform

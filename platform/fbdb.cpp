@@ -514,7 +514,7 @@ void DataSet::Open() {
   if (Active()) return;
   if (selectSql_.trimmed().isEmpty()) throw DbError(QStringLiteral("Select statement is empty"));
   const Handles h = HandlesOf(tr_);
-  fbi::Statement stmt(h.db, h.tr, selectSql_);
+  fbi::Statement stmt(h.db, h.tr, lockOnOpen_ ? selectSql_ + QStringLiteral("\nwith lock") : selectSql_);
   std::vector<QVariant> values;
   for (const QString& n : stmt.ParamNames()) values.push_back(ParamValue(n));
   stmt.SetParams(values);
@@ -569,10 +569,22 @@ void DataSet::Open() {
   if (!rows_.empty()) DoAfterScroll();
 }
 
+void DataSet::OpenLocked() {
+  lockOnOpen_ = true;
+  try {
+    Open();
+  } catch (...) {
+    lockOnOpen_ = false;
+    throw;
+  }
+  lockOnOpen_ = false;
+}
+
 void DataSet::Close() {
   if (!Active()) return;
   rows_.clear();
   editBuffer_.clear();
+  editOrigin_.clear();
   state_ = DataSetState::Inactive;
   modified_ = false;
   insertRow_ = -1;
@@ -780,6 +792,7 @@ void DataSet::NewRecord(int at) {
   if (at > int(rows_.size())) at = int(rows_.size());
   rows_.insert(rows_.begin() + at, std::vector<QVariant>(fields_.size()));
   editBuffer_.assign(fields_.size(), QVariant());
+  editOrigin_.clear();
   insertRow_ = at;
   cur_ = at;
   state_ = DataSetState::Insert;
@@ -814,12 +827,14 @@ void DataSet::Edit() {
     return;
   }
   editBuffer_ = rows_[size_t(cur_)];
+  editOrigin_ = editBuffer_;
   state_ = DataSetState::Edit;
   modified_ = false;
   Q_EMIT StateChanged();
 }
 
 void DataSet::Cancel() {
+  editOrigin_.clear();
   if (state_ == DataSetState::Edit) {
     editBuffer_.clear();
     state_ = DataSetState::Browse;
@@ -841,6 +856,43 @@ void DataSet::Cancel() {
   SetCurrent(n == 0 ? -1 : std::min(at, n - 1), n == 0, n == 0);
 }
 
+namespace {
+
+QString QuoteIdent(const QString& id) {
+  return fbi::IsPlainIdentifier(id) && id == id.toUpper() ? id : '"' + QString(id).replace('"', "\"\"") + '"';
+}
+
+// Kinds the database compares exactly with the value as read (text with its
+// padding rules, numbers at the column's own precision); the others (BLOBs,
+// times with fractions finer than the cache keeps) are compared here after
+// the row is locked, as the client reads them.
+bool ComparedInStatement(FieldKind k) {
+  switch (k) {
+    case FieldKind::SmallInt: case FieldKind::Integer: case FieldKind::BigInt: case FieldKind::Numeric:
+    case FieldKind::Float: case FieldKind::Double: case FieldKind::Char: case FieldKind::VarChar:
+    case FieldKind::Boolean: case FieldKind::Date:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// An empty BLOB and a null one are the same picture or text to every reader.
+bool SameStored(const QVariant& a, const QVariant& b) {
+  auto empty = [](const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return true;
+    if (v.typeId() == QMetaType::QByteArray) return v.toByteArray().isEmpty();
+    if (v.typeId() == QMetaType::QString) return v.toString().isEmpty();
+    return false;
+  };
+  if (empty(a) || empty(b)) return empty(a) && empty(b);
+  return SameValue(a, b);
+}
+
+const QString kRowCheckSavepoint = QStringLiteral("VANTOR_ROW_CHECK");
+
+}  // namespace
+
 QString DataSet::UpdateTable() {
   if (!updateTable_.isEmpty()) return updateTable_;
   static const QRegularExpression re(QStringLiteral("\\bfrom\\s+(\"[^\"]+\"|[A-Za-z][A-Za-z0-9_$]*)"),
@@ -856,9 +908,7 @@ QString DataSet::UpdateTable() {
 
 QString DataSet::DefaultStatement(StatementKind kind) {
   const QString table = UpdateTable();
-  auto quote = [](const QString& id) {
-    return fbi::IsPlainIdentifier(id) && id == id.toUpper() ? id : '"' + QString(id).replace('"', "\"\"") + '"';
-  };
+  auto quote = [](const QString& id) { return QuoteIdent(id); };
   QStringList cols, params;
   Field* key = nullptr;
   for (auto& f : fields_) {
@@ -932,28 +982,169 @@ std::vector<QVariant> DataSet::RowParams(const QStringList& names, const std::ve
   return values;
 }
 
+
+bool DataSet::ReReadRow(int row) {
+  if (row < 0 || size_t(row) >= rows_.size()) return false;
+  const Handles h = HandlesOf(tr_);
+  fbi::Statement stmt(h.db, h.tr, StatementText(StatementKind::Refresh));
+  auto& r = rows_[size_t(row)];
+  stmt.SetParams(RowParams(stmt.ParamNames(), r, r));
+  stmt.Execute();
+  std::vector<QVariant> values;
+  if (!stmt.Fetch(values)) return false;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const auto& c = stmt.Columns()[i];
+    if (Field* f = FindField(c.alias.isEmpty() ? c.sqlName : c.alias)) r[size_t(f->index_)] = values[i];
+  }
+  while (stmt.Fetch(values)) {
+  }
+  Q_EMIT RowChanged(row);
+  return true;
+}
+
+void DataSet::WriteCheckedRow(const std::vector<QVariant>& old, bool dropWhenGone,
+                              const std::function<void()>& write) {
+  QString table;
+  try {
+    table = checkRow_ ? UpdateTable() : QString();
+  } catch (const DbError&) {
+    table.clear();  // not a one-table select: nothing to compare against
+  }
+  Field* key = nullptr;
+  QStringList exact, loose;
+  std::vector<QVariant> exactValues, looseValues;
+  if (!table.isEmpty()) {
+    for (auto& f : fields_) {
+      if (f->sqlName_.isEmpty() || f->relation_.compare(table, Qt::CaseInsensitive) != 0) continue;
+      if (!fbi::IsPlainIdentifier(f->sqlName_)) continue;
+      const QVariant v = size_t(f->index_) < old.size() ? old[size_t(f->index_)] : QVariant();
+      if (f->sqlName_.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0) {
+        key = f.get();
+      } else if (ComparedInStatement(f->kind_)) {
+        exact << QuoteIdent(f->sqlName_);
+        exactValues.push_back(v);
+      } else {
+        loose << QuoteIdent(f->sqlName_);
+        looseValues.push_back(v);
+      }
+    }
+  }
+  if (!key) {
+    write();
+    return;
+  }
+  const QString t = QuoteIdent(table), id = QuoteIdent(key->sqlName_);
+  const QVariant oldId = size_t(key->index_) < old.size() ? old[size_t(key->index_)] : QVariant();
+  // Touching the row locks it for this transaction, so nobody changes it
+  // between this check and the write; only a row that still holds every
+  // value read is touched.
+  QString lockSql = QStringLiteral("update %1 set %2 = %2 where %2 = ?").arg(t, id);
+  for (const QString& c : exact) lockSql += QStringLiteral(" and %1 is not distinct from ?").arg(c);
+  std::vector<QVariant> lockParams{oldId};
+  lockParams.insert(lockParams.end(), exactValues.begin(), exactValues.end());
+
+  const Handles h = HandlesOf(tr_);
+  // With columns compared after the lock, a mismatch must give the lock up
+  // again without touching the transaction's other work.
+  const bool savepoint = !loose.isEmpty();
+  auto undoSavepoint = [&] {
+    tr_->ExecuteImmediate(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kRowCheckSavepoint);
+    tr_->ExecuteImmediate(QStringLiteral("RELEASE SAVEPOINT ") + kRowCheckSavepoint);
+  };
+  if (savepoint) tr_->ExecuteImmediate(QStringLiteral("SAVEPOINT ") + kRowCheckSavepoint);
+  bool same = false;
+  try {
+    fbi::Statement lock(h.db, h.tr, lockSql);
+    lock.SetParams(lockParams);
+    lock.Execute();
+    same = lock.RowsAffected() > 0;
+    if (same && savepoint) {
+      fbi::Statement read(h.db, h.tr, QStringLiteral("select %1 from %2 where %3 = ?").arg(loose.join(", "), t, id));
+      read.SetParams({oldId});
+      read.Execute();
+      std::vector<QVariant> now;
+      same = read.Fetch(now) && now.size() == looseValues.size();
+      for (size_t i = 0; same && i < now.size(); ++i) same = SameStored(now[i], looseValues[i]);
+      while (read.Fetch(now)) {
+      }
+    }
+    if (same) write();
+  } catch (...) {
+    if (savepoint) {
+      try {
+        undoSavepoint();
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  if (savepoint) {
+    if (same) tr_->ExecuteImmediate(QStringLiteral("RELEASE SAVEPOINT ") + kRowCheckSavepoint);
+    else undoSavepoint();
+  }
+  if (same) return;
+
+  // Nothing was written. Show the row as it is now.
+  if (!ReReadRow(cur_) && dropWhenGone && cur_ >= 0) {
+    const int at = cur_;
+    rows_.erase(rows_.begin() + at);
+    Q_EMIT RowRemoved(at);
+    const int n = int(rows_.size());
+    SetCurrent(n == 0 ? -1 : std::min(at, n - 1), n == 0, n == 0);
+  }
+  throw RecordChangedError(
+      QStringLiteral("The record was changed or deleted by another user since it was read. Nothing was saved."));
+}
+
 void DataSet::Post() {
   CheckActive();
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
   if (beforePost_) beforePost_(*this);
   const bool inserting = state_ == DataSetState::Insert;
   if (inserting && genApply_ == GeneratorApply::OnPost) ApplyGenerator();
+  if (!inserting && editOrigin_.size() == editBuffer_.size()) {
+    // The row was read again during this edit (another workstation changed
+    // it): a value still as it was when the edit began was not the user's
+    // change, so it takes what is stored now. Editors that write all their
+    // controls at every OK then revert nothing of the other change.
+    const auto& now = rows_[size_t(cur_)];
+    for (size_t i = 0; i < editBuffer_.size() && i < now.size(); ++i)
+      if (!SameStored(now[i], editOrigin_[i]) && SameStored(editBuffer_[i], editOrigin_[i])) editBuffer_[i] = now[i];
+  }
   const Handles h = HandlesOf(tr_);
   const QString sql = StatementText(inserting ? StatementKind::Insert : StatementKind::Modify);
-  fbi::Statement stmt(h.db, h.tr, sql);
   const std::vector<QVariant> old = inserting ? std::vector<QVariant>(fields_.size()) : rows_[size_t(cur_)];
-  stmt.SetParams(RowParams(stmt.ParamNames(), editBuffer_, old));
-  stmt.Execute();
   std::vector<QVariant> returned;
-  if (!stmt.IsSelect() && !stmt.Columns().empty() && stmt.Fetch(returned)) {
-    // Values the statement returns (the key a trigger filled) go into the row.
-    for (size_t i = 0; i < returned.size(); ++i) {
-      const QString& col = stmt.Columns()[i].alias.isEmpty() ? stmt.Columns()[i].sqlName : stmt.Columns()[i].alias;
-      if (Field* f = FindField(col)) editBuffer_[size_t(f->index_)] = Normalize(*f, returned[i]);
+  std::vector<fbi::ColumnInfo> returnedColumns;
+  auto write = [&] {
+    fbi::Statement stmt(h.db, h.tr, sql);
+    stmt.SetParams(RowParams(stmt.ParamNames(), editBuffer_, old));
+    stmt.Execute();
+    if (!stmt.IsSelect() && !stmt.Columns().empty() && stmt.Fetch(returned)) returnedColumns = stmt.Columns();
+  };
+  if (inserting) {
+    write();
+  } else {
+    try {
+      WriteCheckedRow(old, false, write);
+    } catch (const RecordChangedError&) {
+      // The row was read again: what the user left as it was takes the
+      // stored value, so applying the edit again reverts no other change.
+      const auto& now = rows_[size_t(cur_)];
+      for (size_t i = 0; i < editBuffer_.size() && i < old.size() && i < now.size(); ++i)
+        if (SameStored(editBuffer_[i], old[i])) editBuffer_[i] = now[i];
+      Q_EMIT RowChanged(cur_);
+      throw;
     }
+  }
+  // Values the statement returns (the key a trigger filled) go into the row.
+  for (size_t i = 0; i < returned.size() && i < returnedColumns.size(); ++i) {
+    const QString& col = returnedColumns[i].alias.isEmpty() ? returnedColumns[i].sqlName : returnedColumns[i].alias;
+    if (Field* f = FindField(col)) editBuffer_[size_t(f->index_)] = Normalize(*f, returned[i]);
   }
   rows_[size_t(cur_)] = editBuffer_;
   editBuffer_.clear();
+  editOrigin_.clear();
   state_ = DataSetState::Browse;
   modified_ = false;
   insertRow_ = -1;
@@ -971,15 +1162,18 @@ void DataSet::Delete() {
   if (rows_.empty() || cur_ < 0) throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
   if (state_ == DataSetState::Edit) {
     editBuffer_.clear();
+    editOrigin_.clear();
     state_ = DataSetState::Browse;
     modified_ = false;
     Q_EMIT StateChanged();
   }
   const Handles h = HandlesOf(tr_);
-  fbi::Statement stmt(h.db, h.tr, StatementText(StatementKind::Delete));
-  const auto& row = rows_[size_t(cur_)];
-  stmt.SetParams(RowParams(stmt.ParamNames(), row, row));
-  stmt.Execute();
+  const std::vector<QVariant> row = rows_[size_t(cur_)];
+  WriteCheckedRow(row, true, [&] {
+    fbi::Statement stmt(h.db, h.tr, StatementText(StatementKind::Delete));
+    stmt.SetParams(RowParams(stmt.ParamNames(), row, row));
+    stmt.Execute();
+  });
   const int at = cur_;
   rows_.erase(rows_.begin() + at);
   Q_EMIT RowRemoved(at);
@@ -996,20 +1190,7 @@ void DataSet::Refresh() {
   CheckActive();
   CheckBrowseMode();
   if (cur_ < 0) return;
-  const Handles h = HandlesOf(tr_);
-  fbi::Statement stmt(h.db, h.tr, StatementText(StatementKind::Refresh));
-  auto& row = rows_[size_t(cur_)];
-  stmt.SetParams(RowParams(stmt.ParamNames(), row, row));
-  stmt.Execute();
-  std::vector<QVariant> values;
-  if (!stmt.Fetch(values)) return;  // the row is gone; the cache keeps what it had
-  for (size_t i = 0; i < values.size(); ++i) {
-    const auto& c = stmt.Columns()[i];
-    if (Field* f = FindField(c.alias.isEmpty() ? c.sqlName : c.alias)) row[size_t(f->index_)] = values[i];
-  }
-  while (stmt.Fetch(values)) {
-  }
-  Q_EMIT RowChanged(cur_);
+  ReReadRow(cur_);  // a row that is gone keeps what the cache had
 }
 
 // ---------------------------------------------------------------- query

@@ -40,6 +40,15 @@ class DbError : public Error {
 // Whether a gds (ISC) code says that the connection to the database is gone.
 bool IsConnectionLostCode(long gdsCode);
 
+// A post or delete refused because the row no longer holds what the dataset
+// read: another connection changed or deleted it since. Nothing was written;
+// the dataset has read the row again (an edited row keeps its edit state and
+// the values typed into it, so the change can be applied once more).
+class RecordChangedError : public DbError {
+ public:
+  explicit RecordChangedError(QString msg) : DbError(std::move(msg)) {}
+};
+
 // Login used for every connection and service. Defaults: "sysdba"/"plumtrove".
 // A role, when named, is asked for at every connection (a login's rights on
 // a server catalogue can come from a role granted to it).
@@ -239,6 +248,9 @@ enum class GeneratorApply { OnNewRecord, OnPost };
 // they are made over the columns the select takes from its one table (the
 // table after FROM), keyed by ID. Parameters in those statements: a column
 // name for the row's new value, "OLD_" + column for the value fetched.
+// Before a changed row is written or a row deleted, the row is locked and
+// compared with what this dataset read (see SetCheckRowUnchanged): another
+// connection's change or delete since then is never overwritten.
 class DataSet : public QObject {
   Q_OBJECT
  public:
@@ -272,8 +284,14 @@ class DataSet : public QObject {
   QStringList ParamNames() const;
 
   void Open();
+  // Opens with every row of the select locked by this transaction (SELECT
+  // ... WITH LOCK): no other connection can change, delete or lock them
+  // until this transaction ends; a row another one holds fails at once.
+  void OpenLocked();
   void Close();
   bool Active() const { return state_ != DataSetState::Inactive; }
+  // The table posts and deletes write to (the table after FROM).
+  QString TableName() { return UpdateTable(); }
   DataSetState State() const { return state_; }
   bool Modified() const { return modified_; }
 
@@ -306,6 +324,12 @@ class DataSet : public QObject {
   Field& FieldByName(const QString& name);  // DbError when missing
   Field* FindField(const QString& name);    // case-insensitive
   QStringList FieldNames() const;
+
+  // Whether Post (of a changed row) and Delete first make sure the row still
+  // holds what was read, refusing with RecordChangedError when it does not.
+  // On by default for datasets over one table with an ID.
+  void SetCheckRowUnchanged(bool on) { checkRow_ = on; }
+  bool CheckRowUnchanged() const { return checkRow_; }
 
   // Events (IBX names). AfterScroll runs after open (when there are rows),
   // after every move, locate that found, append/insert, delete and cancel
@@ -355,6 +379,11 @@ class DataSet : public QObject {
   QString StatementText(StatementKind kind);
   std::vector<QVariant> RowParams(const QStringList& names, const std::vector<QVariant>& now,
                                   const std::vector<QVariant>& old) const;
+  // Reads the cached row again from the database; false when it is gone.
+  bool ReReadRow(int row);
+  // Runs `write` only on a row that still holds `old`; otherwise re-reads
+  // the row (`dropWhenGone`: a vanished row leaves the cache) and throws.
+  void WriteCheckedRow(const std::vector<QVariant>& old, bool dropWhenGone, const std::function<void()>& write);
 
  protected:
   QVariant ParamValue(const QString& name) const;
@@ -370,10 +399,12 @@ class DataSet : public QObject {
   std::vector<std::unique_ptr<Field>> retired_;  // fields no longer selected, kept for old references
   std::vector<std::vector<QVariant>> rows_;   // values as fetched or posted
   std::vector<QVariant> editBuffer_;          // the row being edited or inserted
+  std::vector<QVariant> editOrigin_;          // the row as it was when the edit began
   DataSetState state_ = DataSetState::Inactive;
   int cur_ = -1;
   int insertRow_ = -1;  // cache index of an unposted new row
   bool eof_ = true, bof_ = true, modified_ = false;
+  bool checkRow_ = true, lockOnOpen_ = false;
   QString updateTable_;
   Event afterScroll_, onNewRecord_, beforePost_, afterPost_, afterDelete_;
 };

@@ -97,7 +97,7 @@ TEST_F(Ordering, RenumberAfterDeleteChangesOnlyTheRowsBehindTheGap) {
   commits = 0;
   scrolls = 0;
   common::RenumberKolej(ds);
-  EXPECT_EQ(commits, 2) << "one commit per changed row";
+  EXPECT_EQ(commits, 1) << "one commit for the whole list";
   EXPECT_EQ(Committed(), "1:1 3:2 4:3");
   EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 3) << "back on the row that was current";
   EXPECT_EQ(scrolls, 0);
@@ -203,6 +203,98 @@ TEST_F(Ordering, WithoutAnInstalledCommitTheTransactionCommitsRetaining) {
   EXPECT_EQ(Committed(), "1:1 2:2");
   EXPECT_TRUE(ds.Active());
   EXPECT_TRUE(c.tr.InTransaction());
+}
+
+// Workstation B works on a list read before workstation A changed it: its
+// new positions and swaps come from the rows as stored, so no position is
+// stored twice (today's stale count and swap gave the duplicates below).
+TEST_F(Ordering, PositionsComeFromTheStoredListNotFromAStaleOne) {
+  struct Case {
+    const char* what;
+    QString byA;  // committed by workstation A after B read 1:1 2:2 3:3
+    std::function<void()> byB;
+    QString committed;
+  };
+  auto add = [this] {
+    ds.Append();
+    ds.FieldByName("NAZWA").SetString("new");
+    ds.Post();
+    c.tr.CommitRetaining();
+  };
+  auto move = [this](int id, int delta) {
+    return [this, id, delta] {
+      GoToId(id);
+      common::MoveRecordBy(ds, delta);
+    };
+  };
+  // A adds row 4 and moves it to the top.
+  const QString addedOnTop =
+      "update KATEGORIE set KOLEJ = KOLEJ + 1; insert into KATEGORIE (ID, KOLEJ, NAZWA) values (4, 1, 'A')";
+  const Case cases[] = {
+      {"B adds after A added two rows", "insert into KATEGORIE (ID, KOLEJ, NAZWA) values (4, 4, 'A'); "
+                                        "insert into KATEGORIE (ID, KOLEJ, NAZWA) values (5, 5, 'A')",
+       add, "1:1 2:2 3:3 4:4 5:5 6:6"},
+      {"B moves its first row up", addedOnTop, move(1, -1), "1:1 2:3 3:4 4:2"},
+      {"B moves a row down", addedOnTop, move(2, +1), "1:2 2:4 3:3 4:1"},
+      {"B moves its last row down", "insert into KATEGORIE (ID, KOLEJ, NAZWA) values (4, 4, 'A')", move(3, +1),
+       "1:1 2:2 3:4 4:3"},
+      {"duplicates are renumbered on the next add", "update KATEGORIE set KOLEJ = 1 where ID = 2", add,
+       "1:1 2:2 3:3 6:4"},
+      {"duplicates are renumbered on the next move", "update KATEGORIE set KOLEJ = 2 where ID = 3", move(1, +1),
+       "1:2 2:1 3:3"},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.what);
+    ds.Close();
+    c.tr.ExecuteImmediate("delete from KATEGORIE");
+    c.tr.ExecuteImmediate("set generator GEN_KATEGORIE_ID to 5");
+    c.tr.CommitRetaining();
+    Open({1, 2, 3});
+    ds.SetBeforePost([](DataSet& d) { common::GiveNewRowLastPosition(d); });
+    {
+      platform::Database a;
+      a.SetDatabaseName(c.file.Path());
+      a.Open();
+      platform::Transaction tr(&a);
+      for (const QString& sql : tc.byA.split("; ")) tr.ExecuteImmediate(sql);
+      tr.Commit();
+    }
+    ASSERT_NO_THROW(tc.byB());
+    EXPECT_EQ(Committed(), tc.committed);
+  }
+}
+
+TEST_F(Ordering, AnAddMeetsTheLockOfAnotherWorkstationsUncommittedAdd) {
+  Open({1, 2});
+  ds.SetBeforePost([](DataSet& d) { common::GiveNewRowLastPosition(d); });
+  // Workstation A has posted a new row (its list locked) and not yet committed.
+  platform::Database a;
+  a.SetDatabaseName(c.file.Path());
+  a.Open();
+  platform::Transaction tr(&a);
+  DataSet listA(&tr);
+  listA.SetSelectSQL(QStringList{"select *", "from KATEGORIE", "order by KOLEJ"});
+  listA.SetBeforePost([](DataSet& d) { common::GiveNewRowLastPosition(d); });
+  listA.Open();
+  listA.Append();
+  listA.FieldByName("ID").SetInteger(10);
+  listA.Post();
+  EXPECT_EQ(listA.FieldByName("KOLEJ").AsInteger(), 3);
+
+  ds.Append();
+  ds.FieldByName("ID").SetInteger(11);
+  try {
+    ds.Post();
+    FAIL() << "the second add must meet the lock";
+  } catch (const platform::DbError& e) {
+    EXPECT_EQ(e.SqlCode(), -913) << e.Message().toStdString();
+  }
+  EXPECT_EQ(ds.State(), platform::DataSetState::Insert) << "the new row waits to be saved again";
+  tr.Commit();
+  c.tr.RollbackRetaining();  // what B's refused post had locked
+  ASSERT_NO_THROW(ds.Post()) << "after A's commit B's row takes the next place";
+  c.tr.CommitRetaining();
+  EXPECT_EQ(Committed(), "1:1 2:2 10:3 11:4");
 }
 
 TEST(CenterHorizontally, MarginsTakeHalfTheSpareWidth) {
