@@ -48,6 +48,7 @@
 #include "layoutplanner/Unit_import.h"
 #include "layoutplanner/Unit_pagelayout.h"
 #include "layoutplanner/lproutines.h"
+#include "layoutplanner/resources.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -194,7 +195,7 @@ QColor RangeColour(const QString& letter) {
 // ---------------------------------------------------------------------------
 // Construction; the form's create handler runs at the end
 
-TForm1::TForm1() : platform::TForm(QStringLiteral("Form1"), 1000) {
+TForm1::TForm1(TProgramResources& res) : platform::TForm(QStringLiteral("Form1"), 1000), res_(res) {
   Form1 = this;
   SetCaption(QStringLiteral("Layout Planner 2"));
   resize(1100, 720);
@@ -212,13 +213,10 @@ TForm1::TForm1() : platform::TForm(QStringLiteral("Form1"), 1000) {
   // FormCreate. Qt draws with its own painter: nothing to start here.
   StatusBar1->SetPanelText(0, platform::Application().Title() + QStringLiteral("  (") +
                                   QStringLiteral(VANTOR_VERSION) + u')');
-  InitFolders();
-  // The page control's tab headers are hidden: it is a stack of pages.
-  translator_.Load(ProgramDir);
+  ScenarioDir = res_.DataFolder + QStringLiteral("Scenarios/");
 }
 
 TForm1::~TForm1() {
-  translator_.Unload();
   if (Form1 == this) Form1 = nullptr;
 }
 
@@ -578,35 +576,20 @@ void TForm1::BuildTreeImages() {
 // ---------------------------------------------------------------------------
 // Folders and settings
 
-void TForm1::InitFolders() {
-  ProgramDir = platform::ProgramFolder();
-  DocumentsDir = platform::WithTrailingBackslash(platform::DocumentsFolder());
-  DataFolder = platform::DataFolder();
-  PaletteDir = DataFolder + QStringLiteral("Palettes/");
-  ThemesDir = DataFolder + QStringLiteral("Themes/");
-  FramesDir = DataFolder + QStringLiteral("Frames/");
-  MasksDir = DataFolder + QStringLiteral("Masks/");
-  EffectsDir = DataFolder + QStringLiteral("Effects/");
-  ClipartsDir = DataFolder + QStringLiteral("Cliparts/");
-  CalendarsDir = DataFolder + QStringLiteral("Calendars/");
-  ScenarioDir = DataFolder + QStringLiteral("Scenarios/");
-}
-
-QString TForm1::SettingsPath() const { return DataFolder + QStringLiteral("LayoutPlanner.ini"); }
-
 void TForm1::ReadSettings() {
-  platform::TIniFile ini(SettingsPath());
-  ScenarioDir = ini.ReadString(kSection, QStringLiteral("ScenarioDir"), DataFolder + QStringLiteral("Scenarios/"));
-  PhotoDir = ini.ReadString(kSection, QStringLiteral("PhotoDir"), DocumentsDir);
-  AlbumDir = ini.ReadString(kSection, QStringLiteral("AlbumDir"), DocumentsDir);
+  platform::TIniFile ini(res_.SettingsPath());
+  ScenarioDir =
+      ini.ReadString(kSection, QStringLiteral("ScenarioDir"), res_.DataFolder + QStringLiteral("Scenarios/"));
+  PhotoDir = ini.ReadString(kSection, QStringLiteral("PhotoDir"), res_.DocumentsDir);
+  res_.AlbumDir = ini.ReadString(kSection, QStringLiteral("AlbumDir"), res_.DocumentsDir);
   if (common::Form_Color) common::Form_Color->LoadColorSettings(ini);
 }
 
 void TForm1::WriteSettings() {
-  platform::TIniFile ini(SettingsPath());
+  platform::TIniFile ini(res_.SettingsPath());
   ini.WriteString(kSection, QStringLiteral("ScenarioDir"), ScenarioDir);
   ini.WriteString(kSection, QStringLiteral("PhotoDir"), PhotoDir);
-  ini.WriteString(kSection, QStringLiteral("AlbumDir"), AlbumDir);
+  ini.WriteString(kSection, QStringLiteral("AlbumDir"), res_.AlbumDir);
   if (common::Form_Color) common::Form_Color->SaveColorSettings(ini);
   QString error;
   if (!ini.UpdateFile(&error)) throw platform::Error(error);
@@ -614,7 +597,7 @@ void TForm1::WriteSettings() {
 
 void TForm1::LoadAppIcon() {
   try {
-    const QString path = ProgramDir + QStringLiteral("LayoutPlanner.ico");
+    const QString path = res_.ProgramDir + QStringLiteral("LayoutPlanner.ico");
     if (!QFileInfo::exists(path)) return;
     const QIcon icon(path);
     if (!icon.isNull()) QApplication::setWindowIcon(icon);
@@ -649,7 +632,7 @@ void TForm1::FormShow() {
 
 void TForm1::FormCloseQuery(bool& canClose) {
   canClose = AskSaveChanges();
-  if (canClose && translator_.HasClose()) canClose = translator_.MayClose();
+  if (canClose && res_.Translator.HasClose()) canClose = res_.Translator.MayClose();
 }
 
 void TForm1::FormClose() {
@@ -826,15 +809,23 @@ void TForm1::aImportExecute() {
   UpdateActions();
 }
 
+bool TForm1::HasLayouts() const { return LayoutsNode && LayoutsNode->childCount() > 0; }
+
+void TForm1::TakeImport(TImportResult& result) {
+  if (!HasDocument() || !Nodes.Group) throw platform::Error(QStringLiteral("No scenario is open."));
+  ApplyImport(XMLDoc1, Nodes, result);
+  ImportLeftOut = result.LeftOut;
+}
+
 void TForm1::aErrorsExecute() {
   if (Form_ErrorList) Form_ErrorList->ShowModal();
 }
 
 void TForm1::aTranslatorExecute() {
-  if (!translator_.HasGenerate()) return;
+  if (!res_.Translator.HasGenerate()) return;
   const QString text = common::FunPublic && common::FunPublic->LangStrings ? common::FunPublic->LangStrings->Text()
                                                                            : QString();
-  translator_.Generate(qApp, text, [this](const QString& message) { TranslatorMessage(message); });
+  res_.Translator.Generate(qApp, text, [this](const QString& message) { TranslatorMessage(message); });
 }
 
 void TForm1::TranslatorMessage(const QString& text) {
@@ -1516,7 +1507,7 @@ void TForm1::ShowScenarioPicture() {
   Image1->Clear();
   QImage picture;
   if (HasDocument() && !XMLDoc1.FileName().isEmpty()) picture.load(PictureFileName(XMLDoc1.FileName()));
-  if (picture.isNull()) picture.load(ProgramDir + QStringLiteral("ImgLP/InsertPhoto.png"));
+  if (picture.isNull()) picture.load(res_.ProgramDir + QStringLiteral("ImgLP/InsertPhoto.png"));
   Image1->SetPicture(picture);
   AdvPanel2->update();
   ASInfoPanel1->update();

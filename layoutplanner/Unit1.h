@@ -1,15 +1,15 @@
 #pragma once
 // The main window: the scenario tree on the left, the pages of the open
 // scenario on the right (information, layout list, one layout large, none),
-// the actions that create, open, save and import scenarios, the settings
-// file, the folders under the data folder and the translator binding.
+// the actions that create, open, save and import scenarios. The folders,
+// the settings file and the translator binding are the program's resources.
 #include <QRect>
 #include <QString>
 
 #include "common/colortext.h"
+#include "layoutplanner/albumimport.h"
 #include "layoutplanner/scenario.h"
 #include "platform/form.h"
-#include "platform/translator.h"
 #include "platform/xmldoc.h"
 
 class QAction;
@@ -53,11 +53,12 @@ class TMemoDropDown;
 class TToolSelector;
 class TInfoPanel;
 class TPictureBox;
+class TProgramResources;
 
-class TForm1 : public platform::TForm {
+class TForm1 : public platform::TForm, public TImportTarget {
   Q_OBJECT
  public:
-  TForm1();
+  explicit TForm1(TProgramResources& res);
   ~TForm1() override;
 
   // ---- components ----
@@ -129,13 +130,8 @@ class TForm1 : public platform::TForm {
   QString OpenPictureDialog1InitialDir;
 
   // ---- state ----
-  QString ProgramDir;
-  QString DocumentsDir;
-  QString DataFolder;
-  QString PaletteDir, ThemesDir, FramesDir, MasksDir, EffectsDir, ClipartsDir, CalendarsDir;
   QString ScenarioDir;
   QString PhotoDir;
-  QString AlbumDir;
   QString ALModel;
   int MinA = 0;
   int MinC = 0;
@@ -151,12 +147,16 @@ class TForm1 : public platform::TForm {
   QTreeWidgetItem* InfoNode = nullptr;
   QTreeWidgetItem* LayoutsNode = nullptr;
 
+  TProgramResources& Resources() const { return res_; }
+
+  // ---- the import dialog's view of the open scenario ----
+  bool HasLayouts() const override;
+  void TakeImport(TImportResult& result) override;
+
   // ---- used by the other parts of the window ----
-  void InitFolders();
   void ReadSettings();
   void WriteSettings();
   void LoadAppIcon();
-  QString SettingsPath() const;
   void UpdateCaption();
   void UpdateActions();
   // The question about unsaved changes; false means "stay".
@@ -264,7 +264,7 @@ class TForm1 : public platform::TForm {
   int popupSource_ = 0;
   int largeViewIndex_ = -1;
 
-  platform::TranslatorBinding translator_;
+  TProgramResources& res_;
 };
 
 extern TForm1* Form1;

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "common/Unit_funpublic.h"
-#include "layoutplanner/Unit1.h"
+#include "layoutplanner/resources.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
 
@@ -39,7 +39,8 @@ struct WaitCursor {
 
 }  // namespace
 
-TForm_Import::TForm_Import(QWidget* parent) : platform::TForm(QStringLiteral("Form_Import"), 3000, parent) {
+TForm_Import::TForm_Import(TProgramResources& res, TImportTarget& target, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form_Import"), 3000, parent), res_(res), target_(target) {
   Form_Import = this;
   SetCaption(QStringLiteral("Import"));
   SetPosition(platform::TPosition::ScreenCenter);
@@ -109,7 +110,7 @@ TForm_Import::TForm_Import(QWidget* parent) : platform::TForm(QStringLiteral("Fo
 }
 
 void TForm_Import::FormShow() {
-  if (Form1) OpenDialog1InitialDir = Form1->AlbumDir;
+  OpenDialog1InitialDir = res_.AlbumDir;
   UpdateImportButton();
 }
 
@@ -121,7 +122,7 @@ void TForm_Import::edSourceAlbumClickBtn() {
   const QStringList files = platform::Dialogs().OpenFiles(this, req);
   if (files.isEmpty() || !QFileInfo(files.first()).isFile()) return;
   const QFileInfo info(files.first());
-  if (Form1) Form1->AlbumDir = info.absolutePath() + u'/';
+  res_.AlbumDir = info.absolutePath() + u'/';
   OpenDialog1InitialDir = info.absolutePath() + u'/';
   edSourceAlbum->setText(info.absoluteFilePath());
 }
@@ -134,7 +135,7 @@ void TForm_Import::UpdateImportButton() {
 }
 
 void TForm_Import::btnImportClick() {
-  const bool hasLayouts = Form1 && Form1->LayoutsNode && Form1->LayoutsNode->childCount() > 0;
+  const bool hasLayouts = target_.HasLayouts();
   if (hasLayouts &&
       platform::Dialogs().MessageBox(this, LT(3001) + u'\n' + LT(3002), LT(3003), platform::MsgType::Confirmation,
                                      platform::mbYes | platform::mbNo, 0) != platform::mrYes)
@@ -152,12 +153,10 @@ TImportOptions TForm_Import::Options() const {
   o.PhotoExtras = CheckBox4->isChecked();
   o.Shadows = CheckBox5->isChecked();
   o.Backgrounds = CheckBox6->isChecked();
-  if (Form1) {
-    const QString ini = Form1->SettingsPath();
-    o.CustomerDataDir =
-        platform::TIniFile(ini).ReadString(QStringLiteral("Katalogi"), QStringLiteral("CustomerDataDir"), o.CustomerDataDir);
-    o.Login = platform::ReadDatabaseLogin(ini);
-  }
+  const QString ini = res_.SettingsPath();
+  o.CustomerDataDir =
+      platform::TIniFile(ini).ReadString(QStringLiteral("Katalogi"), QStringLiteral("CustomerDataDir"), o.CustomerDataDir);
+  o.Login = platform::ReadDatabaseLogin(ini);
   return o;
 }
 
@@ -178,11 +177,8 @@ bool TForm_Import::ImportAlbum(const QString& fileName) {
         }
         AdvSmoothProgressBar1->repaint();
       });
-      if (!Form1 || !Form1->HasDocument() || !Form1->Nodes.Group)
-        throw platform::Error(QStringLiteral("No scenario is open."));
-      ApplyImport(Form1->XMLDoc1, Form1->Nodes, result);
+      target_.TakeImport(result);
       skipped = result.SkippedFiles;
-      Form1->ImportLeftOut = result.LeftOut;
       ok = true;
     } catch (const std::exception& e) {
       AdvSmoothProgressBar1->hide();

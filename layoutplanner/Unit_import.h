@@ -16,10 +16,13 @@ class QToolButton;
 
 namespace layoutplanner {
 
+class TProgramResources;
+
 class TForm_Import : public platform::TForm {
   Q_OBJECT
  public:
-  explicit TForm_Import(QWidget* parent = nullptr);
+  // `res` gives the album folder and the settings file, `target` the open scenario.
+  TForm_Import(TProgramResources& res, TImportTarget& target, QWidget* parent = nullptr);
 
   QLabel* Label1 = nullptr;
   QLineEdit* edSourceAlbum = nullptr;
@@ -39,7 +42,7 @@ class TForm_Import : public platform::TForm {
   void edSourceAlbumChange();
   void UpdateImportButton();
   void btnImportClick();
-  // Imports the album into the main window's open scenario; false when it
+  // Imports the album into the open scenario; false when it
   // failed (message 3004 shown, the scenario untouched).
   bool ImportAlbum(const QString& fileName);
   // The options the check boxes and the settings give.
@@ -47,6 +50,10 @@ class TForm_Import : public platform::TForm {
 
  protected:
   void FormShow() override;
+
+ private:
+  TProgramResources& res_;
+  TImportTarget& target_;
 };
 
 extern TForm_Import* Form_Import;

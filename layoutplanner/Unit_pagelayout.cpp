@@ -1,30 +1,32 @@
 #include "layoutplanner/Unit_pagelayout.h"
 
-#include "layoutplanner/Unit1.h"
+#include "layoutplanner/resources.h"
 #include "platform/folders.h"
 
 namespace layoutplanner {
 
 TForm_PageLayout* Form_PageLayout = nullptr;
 
-TForm_PageLayout::TForm_PageLayout(QWidget* parent) : platform::TForm(QStringLiteral("Form_PageLayout"), 0, parent) {
+TForm_PageLayout::TForm_PageLayout(const TProgramResources* res, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form_PageLayout"), 0, parent), res_(res) {
   Form_PageLayout = this;
   SetCaption(QStringLiteral("Form_PageLayout"));
 }
 
-// The main window's folders; without it (tools, tests) the same folders
-// derived from the program and data folders.
+// The program's folders, read at every drawing (they may change while it
+// runs); without them the same folders derived from the program and data
+// folders.
 void TForm_PageLayout::TakeFolders() {
   TRenderFolders f;
-  if (Form1) {
-    f.ProgramDir = Form1->ProgramDir;
-    f.ThemesDir = Form1->ThemesDir;
-    f.FramesDir = Form1->FramesDir;
-    f.MasksDir = Form1->MasksDir;
-    f.EffectsDir = Form1->EffectsDir;
-    f.ClipartsDir = Form1->ClipartsDir;
-    f.CalendarsDir = Form1->CalendarsDir;
-    f.DataDir = Form1->DataFolder;
+  if (res_) {
+    f.ProgramDir = res_->ProgramDir;
+    f.ThemesDir = res_->ThemesDir;
+    f.FramesDir = res_->FramesDir;
+    f.MasksDir = res_->MasksDir;
+    f.EffectsDir = res_->EffectsDir;
+    f.ClipartsDir = res_->ClipartsDir;
+    f.CalendarsDir = res_->CalendarsDir;
+    f.DataDir = res_->DataFolder;
     Renderer.SetFolders(f);
     return;
   }

@@ -6,10 +6,14 @@
 
 namespace layoutplanner {
 
+class TProgramResources;
+
 class TForm_PageLayout : public platform::TForm {
   Q_OBJECT
  public:
-  explicit TForm_PageLayout(QWidget* parent = nullptr);
+  // The renderer takes its folders from `res`; without it (tools, tests) from
+  // the program and data folders.
+  explicit TForm_PageLayout(const TProgramResources* res = nullptr, QWidget* parent = nullptr);
 
   // A new picture of a `Layout` element of the open scenario, at most
   // maxWidth x maxHeight; missing pictures are added to `missingFiles`.
@@ -27,6 +31,8 @@ class TForm_PageLayout : public platform::TForm {
 
  private:
   void TakeFolders();
+
+  const TProgramResources* res_;
 };
 
 extern TForm_PageLayout* Form_PageLayout;

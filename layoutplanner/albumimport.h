@@ -131,4 +131,16 @@ TImportResult ImportAlbumFile(const QString& fileName, const TImportOptions& opt
 // the document counts as changed.
 void ApplyImport(platform::TXmlDocument& doc, const TScenarioNodes& nodes, TImportResult& result);
 
+// The open scenario as the import dialog reaches it; the main window gives it
+// at start-up.
+class TImportTarget {
+ public:
+  virtual ~TImportTarget() = default;
+  // Whether the scenario shows layouts that an import would replace.
+  virtual bool HasLayouts() const = 0;
+  // Puts the result into the open scenario (ApplyImport) and keeps its
+  // left-out names; throws platform::Error when no scenario is open.
+  virtual void TakeImport(TImportResult& result) = 0;
+};
+
 }  // namespace layoutplanner

@@ -6,10 +6,10 @@ namespace layoutplanner {
 
 // The application title.
 void InitApplication();
-// Form1, FunPublic, Form_Color, Form_Import, Form_PageLayout, Form_ErrorList,
-// each registered with the application object.
+// The program resources, then Form1, FunPublic, Form_Color, Form_Import,
+// Form_PageLayout, Form_ErrorList, each registered with the application object.
 void CreateForms();
-// Frees the forms in reverse order.
+// Frees the forms in reverse order, then the resources.
 void DestroyForms();
 
 }  // namespace layoutplanner

@@ -17,6 +17,7 @@
 #include "common/Unit_funpublic.h"
 #include "layoutplanner/Unit1.h"
 #include "layoutplanner/Unit_errorlist.h"
+#include "layoutplanner/resources.h"
 #include "layoutplanner/startup.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -141,10 +142,10 @@ TEST_F(MainWindow, StartsWithItsFormsFoldersAndNoDocument) {
   // First start, no settings file: scenarios in the data folder, the rest in the documents.
   EXPECT_EQ(f->ScenarioDir, data + "Scenarios/");
   EXPECT_EQ(f->PhotoDir, docs);
-  EXPECT_EQ(f->AlbumDir, docs);
+  EXPECT_EQ(f->Resources().AlbumDir, docs);
   EXPECT_EQ(f->OpenPictureDialog1InitialDir, docs);
-  EXPECT_EQ(f->ThemesDir, data + "Themes/");
-  EXPECT_EQ(f->CalendarsDir, data + "Calendars/");
+  EXPECT_EQ(f->Resources().ThemesDir, data + "Themes/");
+  EXPECT_EQ(f->Resources().CalendarsDir, data + "Calendars/");
   EXPECT_FALSE(QDir(data + "Themes").exists());  // folders are not created
   EXPECT_EQ(Actions(), (Enabled{false, false, false, false}));
   EXPECT_TRUE(f->aScenarioNew->isEnabled() && f->aScenarioOpen->isEnabled() && f->aClose->isEnabled());
@@ -163,7 +164,7 @@ TEST_F(MainWindow, SettingsAreReadAtShowAndWrittenAtClose) {
   TForm1* f = Start();
   EXPECT_EQ(f->ScenarioDir, "/s/");
   EXPECT_EQ(f->PhotoDir, "/p/");
-  EXPECT_EQ(f->AlbumDir, "/a/");
+  EXPECT_EQ(f->Resources().AlbumDir, "/a/");
   f->ScenarioDir = dir;
   EXPECT_TRUE(f->Close());
   const QString ini = QString::fromUtf8(ReadAll(data + "LayoutPlanner.ini"));

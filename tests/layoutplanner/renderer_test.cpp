@@ -12,6 +12,7 @@
 
 #include "layoutplanner/Unit1.h"
 #include "layoutplanner/Unit_pagelayout.h"
+#include "layoutplanner/resources.h"
 #include "layoutplanner/startup.h"
 #include "platform/folders.h"
 #include "layoutplanner/layoutdraw.h"
@@ -523,13 +524,13 @@ TEST_F(RendererTest, ReadsTheLayoutElement) {
   EXPECT_EQ(ReadLayoutData(nullptr).ArkuszSzer, 0);
 }
 
-// In the program the renderer takes its folders from the main window.
+// In the program the renderer takes its folders from the program resources.
 TEST_F(RendererTest, FormTakesTheMainWindowsFolders) {
   platform::SetProgramFolderForTests(folders.ProgramDir);
   CreateForms();
   ASSERT_TRUE(Form1 && Form_PageLayout);
-  Form1->ProgramDir = folders.ProgramDir;
-  Form1->ThemesDir = folders.ThemesDir;
+  Form1->Resources().ProgramDir = folders.ProgramDir;
+  Form1->Resources().ThemesDir = folders.ThemesDir;
   SavePng(folders.ThemesDir + "Lato.png", Solid(4, 4, kBlue));
   platform::TXmlDocument doc;
   ASSERT_TRUE(doc.LoadFromBytes(
