@@ -27,6 +27,7 @@
 #include "orderextractor/Unit_depack.h"
 #include "orderextractor/Unit_options.h"
 #include "orderextractor/Unit_progress.h"
+#include "orderextractor/resources.h"
 #include "orderextractor/texts.h"
 #include "platform/application.h"
 #include "platform/captionpanel.h"
@@ -164,7 +165,7 @@ QSize TListItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 // ---------------------------------------------------------------------------
 // Construction (the form's create handler runs at the end)
 
-TForm1::TForm1() : platform::TForm(QStringLiteral("Form1"), 1000) {
+TForm1::TForm1(TProgramResources& res) : platform::TForm(QStringLiteral("Form1"), 1000), res_(res) {
   Form1 = this;
   SetCaption(QStringLiteral("Order Extractor 2"));
   resize(1000, 700);
@@ -198,7 +199,6 @@ TForm1::TForm1() : platform::TForm(QStringLiteral("Form1"), 1000) {
     inactiveTo_ = QColor(204, 204, 204);
     ApplyPaneColors(AdvPanel1, true);
     ApplyPaneColors(AdvPanel2, false);
-    translator_.Load(platform::ProgramFolder());
   } catch (...) {
     LogLine(QStringLiteral("Form Create Error: ") + platform::CurrentExceptionMessage(), clError, true);
   }
@@ -208,7 +208,6 @@ TForm1::~TForm1() {
   // Closing and tearing down the widgets moves the focus; the handler must
   // not run on a form that is already half gone.
   disconnect(focusConnection_);
-  translator_.Unload();
   if (!runInProgress_) DeleteTempFolder();
   if (Form1 == this) Form1 = nullptr;
 }
@@ -412,9 +411,7 @@ void TForm1::timerFirstStartTimer() {
 }
 
 void TForm1::InitFolders() {
-  ProgramDir = platform::ProgramFolder();
-  DataFolder = platform::DataFolder();
-  DocumentsDir = platform::DocumentsFolder();
+  res_.InitFolders();
   if (!tempDir_) {
     // A private folder of our own: nothing else in the shared temporary
     // folder can be caught by its removal at close.
@@ -425,19 +422,17 @@ void TForm1::InitFolders() {
   TempDir = platform::WithTrailingBackslash(tempDir_->path());
 }
 
-QString TForm1::SettingsPath() const { return DataFolder + QStringLiteral("OrderExtractor.ini"); }
-
 void TForm1::ReadSettings() {
   try {
-    platform::TIniFile ini(SettingsPath());
-    SourceDir = platform::WithTrailingBackslash(ini.ReadString(kSection, QStringLiteral("Katalog1"), DocumentsDir));
-    DestDir = platform::WithTrailingBackslash(ini.ReadString(kSection, QStringLiteral("Katalog2"), DocumentsDir));
-    OpenSaveDir =
-        platform::WithTrailingBackslash(ini.ReadString(kSection, QStringLiteral("OpenSaveDir"), DocumentsDir));
-    OutputFormat = ini.ReadInteger(kSection, QStringLiteral("OutputFormat"), 0);
-    MultiPdfName = ini.ReadString(kSection, QStringLiteral("MultiPdfName"), QStringLiteral("Album.pdf"));
-    AskPdfName = ini.ReadBool(kSection, QStringLiteral("AskPdfName"), false);
-    ConfirmFullUnpack = ini.ReadBool(kSection, QStringLiteral("ConfirmFullUnpack"), false);
+    platform::TIniFile ini(res_.SettingsPath());
+    const QString& docs = res_.DocumentsDir;
+    SourceDir = platform::WithTrailingBackslash(ini.ReadString(kSection, QStringLiteral("Katalog1"), docs));
+    DestDir = platform::WithTrailingBackslash(ini.ReadString(kSection, QStringLiteral("Katalog2"), docs));
+    OpenSaveDir = platform::WithTrailingBackslash(ini.ReadString(kSection, QStringLiteral("OpenSaveDir"), docs));
+    res_.OutputFormat = ini.ReadInteger(kSection, QStringLiteral("OutputFormat"), 0);
+    res_.MultiPdfName = ini.ReadString(kSection, QStringLiteral("MultiPdfName"), QStringLiteral("Album.pdf"));
+    res_.AskPdfName = ini.ReadBool(kSection, QStringLiteral("AskPdfName"), false);
+    res_.ConfirmFullUnpack = ini.ReadBool(kSection, QStringLiteral("ConfirmFullUnpack"), false);
     FillerModulus = ini.ReadInteger(kSection, QStringLiteral("FillerModulus"), 13);
     if (FillerModulus <= 0) FillerModulus = 13;
   } catch (...) {
@@ -447,15 +442,15 @@ void TForm1::ReadSettings() {
 
 void TForm1::WriteSettings() {
   try {
-    QDir().mkpath(DataFolder);
-    platform::TIniFile ini(SettingsPath());
+    QDir().mkpath(res_.DataFolder);
+    platform::TIniFile ini(res_.SettingsPath());
     ini.WriteString(kSection, QStringLiteral("Katalog1"), SourceDir);
     ini.WriteString(kSection, QStringLiteral("Katalog2"), DestDir);
     ini.WriteString(kSection, QStringLiteral("OpenSaveDir"), OpenSaveDir);
-    ini.WriteInteger(kSection, QStringLiteral("OutputFormat"), OutputFormat);
-    ini.WriteString(kSection, QStringLiteral("MultiPdfName"), MultiPdfName);
-    ini.WriteBool(kSection, QStringLiteral("AskPdfName"), AskPdfName);
-    ini.WriteBool(kSection, QStringLiteral("ConfirmFullUnpack"), ConfirmFullUnpack);
+    ini.WriteInteger(kSection, QStringLiteral("OutputFormat"), res_.OutputFormat);
+    ini.WriteString(kSection, QStringLiteral("MultiPdfName"), res_.MultiPdfName);
+    ini.WriteBool(kSection, QStringLiteral("AskPdfName"), res_.AskPdfName);
+    ini.WriteBool(kSection, QStringLiteral("ConfirmFullUnpack"), res_.ConfirmFullUnpack);
     ini.WriteInteger(kSection, QStringLiteral("FillerModulus"), FillerModulus);
     QString error;
     if (!ini.UpdateFile(&error)) throw platform::Error(error);
@@ -465,14 +460,14 @@ void TForm1::WriteSettings() {
 }
 
 void TForm1::LoadAppIcon() {
-  const QString path = ProgramDir + QStringLiteral("OrderExtractor.ico");
+  const QString path = res_.ProgramDir + QStringLiteral("OrderExtractor.ico");
   if (!QFileInfo::exists(path)) return;
   const QIcon icon(path);
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
 void TForm1::FormCloseQuery(bool& canClose) {
-  if (!translator_.MayClose()) {
+  if (!res_.Translator.MayClose()) {
     canClose = false;
     return;
   }
@@ -829,8 +824,8 @@ void TForm1::aOptionsExecute() {
 }
 
 void TForm1::aTranslatorExecute() {
-  if (!translator_.HasGenerate() || !common::FunPublic) return;
-  translator_.Generate(&platform::Application(), common::FunPublic->LangStrings->Text(),
+  if (!res_.Translator.HasGenerate() || !common::FunPublic) return;
+  res_.Translator.Generate(&platform::Application(), common::FunPublic->LangStrings->Text(),
                        [this](const QString& text) { TranslatorMessage(text); });
 }
 
@@ -867,7 +862,7 @@ void TForm1::LogLine(const QString& text, const QColor& color, bool show) {
 void TForm1::aDepackThumbExecute() { RunDepack(true); }
 
 void TForm1::aDepackFullExecute() {
-  if (ConfirmFullUnpack) {
+  if (res_.ConfirmFullUnpack) {
     const int answer = platform::Dialogs().MessageBox(this, LT(1016), aDepackFull->text(),
                                                       platform::MsgType::Confirmation,
                                                       platform::mbYes | platform::mbNo, 0);
@@ -940,13 +935,13 @@ void TForm1::DepackSelected(bool preview) {
 bool TForm1::PrepareDepackParam(TDepackParam& param) {
   param.DestDir = DestDir;
   param.TempDir = TempDir;
-  param.OutputFormat = OutputFormat;
-  param.MultiPdfName = MultiPdfName;
+  param.OutputFormat = res_.OutputFormat;
+  param.MultiPdfName = res_.MultiPdfName;
   // The run's PDF goes into the destination folder: only a plain file name
   // is taken, and the question comes again until it gets one (also when the
   // stored name is not one), saying each time why the last name was refused.
-  if (OutputFormat == 2 && (AskPdfName || !IsPlainPageName(MultiPdfName))) {
-    QString name = MultiPdfName;
+  if (res_.OutputFormat == 2 && (res_.AskPdfName || !IsPlainPageName(res_.MultiPdfName))) {
+    QString name = res_.MultiPdfName;
     for (;;) {
       const QString prompt = IsPlainPageName(name) ? LT(1011) : LT(1017, name) + u'\n' + LT(1011);
       if (!platform::Dialogs().InputQuery(this, platform::Application().Title(), prompt, name)) return false;

@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "platform/form.h"
-#include "platform/translator.h"
 
 class QAction;
 class QComboBox;
@@ -31,6 +30,7 @@ class TStatusBar;
 namespace orderextractor {
 
 struct TDepackParam;
+class TProgramResources;
 
 // A pane's list: reports every key press after the list has handled it.
 class TFileListView : public QListWidget {
@@ -60,7 +60,7 @@ class TListItemDelegate : public QStyledItemDelegate {
 class TForm1 : public platform::TForm {
   Q_OBJECT
  public:
-  TForm1();
+  explicit TForm1(TProgramResources& res);
   ~TForm1() override;
 
   // ---- components ----
@@ -101,17 +101,10 @@ class TForm1 : public platform::TForm {
   QTimer* timerAktualizujPasekStatusu = nullptr;
 
   // ---- state ----
-  QString ProgramDir;
-  QString DataFolder;
-  QString DocumentsDir;
   QString TempDir;
   QString SourceDir;
   QString DestDir;
   int ErrorCount = 0;
-  int OutputFormat = 0;
-  QString MultiPdfName = QStringLiteral("Album.pdf");
-  bool AskPdfName = false;
-  bool ConfirmFullUnpack = false;
   QString OpenSaveDir;
   // Filler length modulus of the order files; a setting so that a lab can
   // follow the customer program without a new build.
@@ -121,6 +114,9 @@ class TForm1 : public platform::TForm {
   static const QColor clError;    // red: errors
   static const QColor clWritten;  // green: written output
   static const QColor clSummary;  // blue: a run's summary
+
+  // Folders, settings file, output options and translator binding.
+  TProgramResources& Resources() const { return res_; }
 
   // ---- used by the other forms ----
   void LogLine(const QString& text, const QColor& color, bool show);
@@ -173,7 +169,6 @@ class TForm1 : public platform::TForm {
   bool DeleteTempFolder();
   static int CountSelected(const QListWidget* list, const QString& extension);
   static QString ExtractFileExt(const QString& name);
-  QString SettingsPath() const;
   // The list, folder text and drive box of a pane (1 source, 2 destination).
   TFileListView* PaneList(int pane) const { return pane == 1 ? ListView1 : ListView2; }
   QString& PaneDir(int pane) { return pane == 1 ? SourceDir : DestDir; }
@@ -204,8 +199,8 @@ class TForm1 : public platform::TForm {
   void ChooseFolder(int pane, int prompt);
 
   QColor activeFrom_, activeTo_, inactiveFrom_, inactiveTo_;
+  TProgramResources& res_;
   std::unique_ptr<QTemporaryDir> tempDir_;
-  platform::TranslatorBinding translator_;
   bool runInProgress_ = false;
   bool closePending_ = false;
   bool closed_ = false;

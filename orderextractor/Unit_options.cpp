@@ -9,7 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "orderextractor/Unit1.h"
+#include "orderextractor/resources.h"
+#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/propbridge.h"
 
@@ -83,7 +84,8 @@ void RegisterOptionsProperties() {
 
 // ---------------------------------------------------------------------------
 
-TForm_Options::TForm_Options(QWidget* parent) : platform::TForm(QStringLiteral("Form_Options"), 6000, parent) {
+TForm_Options::TForm_Options(TProgramResources& res, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form_Options"), 6000, parent), res_(res) {
   Form_Options = this;
   SetCaption(QStringLiteral("Options"));
   SetPosition(platform::TPosition::MainFormCenter);
@@ -146,16 +148,15 @@ TForm_Options::TForm_Options(QWidget* parent) : platform::TForm(QStringLiteral("
 }
 
 void TForm_Options::FormShow() {
-  if (QWidget* main = Form1) {
+  if (QWidget* main = platform::Application().MainForm(); main && main != this) {
     QRect r = frameGeometry();
     r.moveCenter(main->frameGeometry().center());
     move(r.topLeft());
   }
-  if (!Form1) return;
-  RadioGroup1->SetItemIndex(Form1->OutputFormat);
-  AdvEdit1->setText(Form1->MultiPdfName);
-  CheckBox1->setChecked(Form1->AskPdfName);
-  CheckBox2->setChecked(Form1->ConfirmFullUnpack);
+  RadioGroup1->SetItemIndex(res_.OutputFormat);
+  AdvEdit1->setText(res_.MultiPdfName);
+  CheckBox1->setChecked(res_.AskPdfName);
+  CheckBox2->setChecked(res_.ConfirmFullUnpack);
   RadioGroup1Click();
 }
 
@@ -171,12 +172,10 @@ void TForm_Options::EnableGroup(QGroupBox* group, bool on) {
 }
 
 void TForm_Options::aOkExecute() {
-  if (Form1) {
-    Form1->OutputFormat = RadioGroup1->ItemIndex();
-    Form1->MultiPdfName = AdvEdit1->text();
-    Form1->AskPdfName = CheckBox1->isChecked();
-    Form1->ConfirmFullUnpack = CheckBox2->isChecked();
-  }
+  res_.OutputFormat = RadioGroup1->ItemIndex();
+  res_.MultiPdfName = AdvEdit1->text();
+  res_.AskPdfName = CheckBox1->isChecked();
+  res_.ConfirmFullUnpack = CheckBox2->isChecked();
   SetModalResult(platform::mrOk);
 }
 

@@ -45,10 +45,13 @@ class TLabeledEdit : public QLineEdit {
   QLabel* label_;
 };
 
+class TProgramResources;
+
 class TForm_Options : public platform::TForm {
   Q_OBJECT
  public:
-  explicit TForm_Options(QWidget* parent = nullptr);
+  // Shows and edits the output options of `res`.
+  explicit TForm_Options(TProgramResources& res, QWidget* parent = nullptr);
 
   TRadioGroup* RadioGroup1 = nullptr;
   QGroupBox* GroupBox1 = nullptr;
@@ -70,6 +73,9 @@ class TForm_Options : public platform::TForm {
  protected:
   void FormShow() override;
   void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  TProgramResources& res_;
 };
 
 extern TForm_Options* Form_Options;

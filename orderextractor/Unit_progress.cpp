@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "orderextractor/Unit1.h"
 #include "orderextractor/Unit_depack.h"
 
 namespace orderextractor {
 
 TForm_Progress* Form_Progress = nullptr;
 
-TForm_Progress::TForm_Progress(QWidget* parent) : platform::TForm(QStringLiteral("Form_Progress"), 4000, parent) {
+TForm_Progress::TForm_Progress(std::function<void()> onStop, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form_Progress"), 4000, parent), onStop_(std::move(onStop)) {
   Form_Progress = this;
   SetCaption(QStringLiteral("Progress"));
   SetPosition(platform::TPosition::ScreenCenter);
@@ -71,7 +71,7 @@ void TForm_Progress::ProgressNextFile() {
 
 void TForm_Progress::btnStopClick() {
   btnStop->setEnabled(false);
-  if (Form1) Form1->Busy = false;
+  if (onStop_) onStop_();
   if (Form_Depack) Form_Depack->Running = false;
   QCoreApplication::processEvents();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The progress window of a depack run: the current file's bar, the files
 // done, and the Stop button.
+#include <functional>
+
 #include "platform/form.h"
 
 class QProgressBar;
@@ -11,7 +13,8 @@ namespace orderextractor {
 class TForm_Progress : public platform::TForm {
   Q_OBJECT
  public:
-  explicit TForm_Progress(QWidget* parent = nullptr);
+  // `onStop` tells the main window that the run was stopped.
+  explicit TForm_Progress(std::function<void()> onStop = {}, QWidget* parent = nullptr);
 
   QProgressBar* AdvProgressBar1 = nullptr;  // the current file
   QProgressBar* AdvProgressBar2 = nullptr;  // files done
@@ -24,6 +27,9 @@ class TForm_Progress : public platform::TForm {
 
  protected:
   void FormCloseQuery(bool& canClose) override;
+
+ private:
+  std::function<void()> onStop_;
 };
 
 extern TForm_Progress* Form_Progress;

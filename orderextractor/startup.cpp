@@ -1,15 +1,23 @@
 #include "orderextractor/startup.h"
 
 #include <QImageReader>
+#include <QPointer>
+#include <memory>
 
 #include "common/Unit_funpublic.h"
 #include "orderextractor/Unit1.h"
 #include "orderextractor/Unit_depack.h"
 #include "orderextractor/Unit_options.h"
 #include "orderextractor/Unit_progress.h"
+#include "orderextractor/resources.h"
 #include "platform/application.h"
 
 namespace orderextractor {
+
+namespace {
+// Outlives every form: created before them, freed after them.
+std::unique_ptr<TProgramResources> resources;
+}  // namespace
 
 void InitApplication() {
   platform::Application().SetTitle(QStringLiteral("Order Extractor"));
@@ -20,10 +28,15 @@ void InitApplication() {
 
 void CreateForms() {
   auto& app = platform::Application();
-  app.AddForm(new TForm1());
-  app.AddForm(new TForm_Progress());
+  resources = std::make_unique<TProgramResources>();
+  TProgramResources& res = *resources;
+  auto* main = new TForm1(res);
+  app.AddForm(main);
+  app.AddForm(new TForm_Progress([main = QPointer<TForm1>(main)] {
+    if (main) main->Busy = false;
+  }));
   app.AddForm(new TForm_Depack());
-  app.AddForm(new TForm_Options());
+  app.AddForm(new TForm_Options(res));
   app.AddForm(new common::TFunPublic(QStringLiteral("FunPublic")));
 }
 
@@ -34,6 +47,7 @@ void DestroyForms() {
   Form_Depack = nullptr;
   Form_Progress = nullptr;
   Form1 = nullptr;
+  resources.reset();
 }
 
 }  // namespace orderextractor

@@ -6,10 +6,10 @@ namespace orderextractor {
 
 // Title, the decoder's allocation limit and the language rows of our own widgets.
 void InitApplication();
-// Form1, Form_Progress, Form_Depack, Form_Options, FunPublic, each registered
-// with the application object.
+// The program resources, then Form1, Form_Progress, Form_Depack, Form_Options,
+// FunPublic, each registered with the application object.
 void CreateForms();
-// Frees the forms in reverse order (tests).
+// Frees the forms in reverse order, then the resources.
 void DestroyForms();
 
 }  // namespace orderextractor

@@ -62,8 +62,8 @@ class Run : public WindowFixture {
 
   void Start(int format, bool askName = false) {
     ShowWith(src, dst);
-    form()->OutputFormat = format;
-    form()->AskPdfName = askName;
+    form()->Resources().OutputFormat = format;
+    form()->Resources().AskPdfName = askName;
   }
 
   QList<LogEntry> Lines(const QColor& c) const {
@@ -114,7 +114,7 @@ TEST_F(Run, EveryFormatWritesAllPagesOfAllSelectedFiles) {
     SCOPED_TRACE(c.format * 10 + c.preview);
     for (const QString& f : Outputs()) QFile::remove(dst + f);
     dialogs->calls.clear();
-    form()->OutputFormat = c.format;
+    form()->Resources().OutputFormat = c.format;
     form()->ListFolder(1);
     (c.preview ? form()->aDepackThumb : form()->aDepackFull)->trigger();
     EXPECT_EQ(Outputs(), c.outputs);
@@ -223,7 +223,7 @@ TEST_F(Run, TheMultiPagePdfNameQuestion) {
       {true, "Given name.pdf", {"Given name.pdf"}},
   };
   Start(2, true);
-  form()->MultiPdfName = "Setting.pdf";
+  form()->Resources().MultiPdfName = "Setting.pdf";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer.toStdString());
     dialogs->calls.clear();
@@ -237,11 +237,11 @@ TEST_F(Run, TheMultiPagePdfNameQuestion) {
     EXPECT_EQ(Outputs(), c.outputs);
     // Nothing read is still a run that ended.
     EXPECT_EQ(ShownSummary(), Text(1003));
-    EXPECT_EQ(form()->MultiPdfName, QString("Setting.pdf"));
+    EXPECT_EQ(form()->Resources().MultiPdfName, QString("Setting.pdf"));
     ExpectIdle();
   }
   // Without the question, the setting names the file.
-  form()->AskPdfName = false;
+  form()->Resources().AskPdfName = false;
   dialogs->calls.clear();
   form()->aDepackFull->trigger();
   EXPECT_EQ(dialogs->Count("input"), 0);
@@ -254,7 +254,7 @@ TEST_F(Run, TheMultiPagePdfNameQuestion) {
 TEST_F(Run, TheMultiPagePdfNameMustBeAPlainFileName) {
   WriteOrders();
   Start(2, true);
-  form()->MultiPdfName = "Setting.pdf";
+  form()->Resources().MultiPdfName = "Setting.pdf";
   dialogs->inputAnswers << std::make_pair(true, QString("../x.pdf")) << std::make_pair(true, QString("sub/y.pdf"))
                         << std::make_pair(true, QString("z.pdf"));
   form()->aDepackFull->trigger();
@@ -270,8 +270,8 @@ TEST_F(Run, TheMultiPagePdfNameMustBeAPlainFileName) {
   EXPECT_FALSE(QFile::exists(root + "x.pdf"));
   EXPECT_EQ(form()->ErrorCount, 0);
 
-  form()->AskPdfName = false;
-  form()->MultiPdfName = "../x.pdf";
+  form()->Resources().AskPdfName = false;
+  form()->Resources().MultiPdfName = "../x.pdf";
   dialogs->calls.clear();
   dialogs->inputAnswers << std::make_pair(false, QString());
   form()->aDepackFull->trigger();
@@ -321,7 +321,7 @@ TEST_F(Run, LongLogLinesWrap) {
 TEST_F(Run, FullPagesAskFirstWhenConfirmationIsOn) {
   WriteOrders();
   Start(0);
-  form()->ConfirmFullUnpack = true;
+  form()->Resources().ConfirmFullUnpack = true;
   dialogs->messageAnswers << platform::mrNo;
   form()->aDepackFull->trigger();
   ASSERT_EQ(dialogs->Count("message"), 1);

@@ -15,6 +15,7 @@
 
 #include "common/Unit_funpublic.h"
 #include "orderextractor/Unit1.h"
+#include "orderextractor/resources.h"
 #include "orderextractor/startup.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"

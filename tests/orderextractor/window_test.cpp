@@ -324,16 +324,16 @@ TEST_F(Window, SettingsRoundTrip) {
   EXPECT_EQ(f->SourceDir, src);
   EXPECT_EQ(f->DestDir, dst);
   EXPECT_EQ(f->OpenSaveDir, root);
-  EXPECT_EQ(f->OutputFormat, 2);
-  EXPECT_EQ(f->MultiPdfName, QString("Order 7.pdf"));
-  EXPECT_TRUE(f->AskPdfName);
-  EXPECT_TRUE(f->ConfirmFullUnpack);
+  EXPECT_EQ(f->Resources().OutputFormat, 2);
+  EXPECT_EQ(f->Resources().MultiPdfName, QString("Order 7.pdf"));
+  EXPECT_TRUE(f->Resources().AskPdfName);
+  EXPECT_TRUE(f->Resources().ConfirmFullUnpack);
   EXPECT_EQ(f->FillerModulus, 17);
 
   f->SourceDir = root;
-  f->OutputFormat = 1;
-  f->AskPdfName = false;
-  f->MultiPdfName = "Zamówienie.pdf";
+  f->Resources().OutputFormat = 1;
+  f->Resources().AskPdfName = false;
+  f->Resources().MultiPdfName = "Zamówienie.pdf";
   EXPECT_TRUE(f->close());
   platform::TIniFile ini(IniPath());
   EXPECT_EQ(ini.ReadString("Dane", "Katalog1", ""), root);
@@ -351,10 +351,10 @@ TEST_F(Window, SettingsDefaultsWithoutAFile) {
   TForm1* f = form();
   EXPECT_EQ(f->SourceDir, platform::DocumentsFolder());
   EXPECT_EQ(f->DestDir, platform::DocumentsFolder());
-  EXPECT_EQ(f->OutputFormat, 0);
-  EXPECT_EQ(f->MultiPdfName, QString("Album.pdf"));
-  EXPECT_FALSE(f->AskPdfName);
-  EXPECT_FALSE(f->ConfirmFullUnpack);
+  EXPECT_EQ(f->Resources().OutputFormat, 0);
+  EXPECT_EQ(f->Resources().MultiPdfName, QString("Album.pdf"));
+  EXPECT_FALSE(f->Resources().AskPdfName);
+  EXPECT_FALSE(f->Resources().ConfirmFullUnpack);
   EXPECT_EQ(f->FillerModulus, 13);
 }
 
@@ -439,8 +439,8 @@ TEST_F(Window, OptionsDialogEditsTheMembersOnlyOnOk) {
   ShowWith(src, dst);
   TForm1* f = form();
   auto* o = orderextractor::Form_Options;
-  f->OutputFormat = 1;
-  f->MultiPdfName = "A.pdf";
+  f->Resources().OutputFormat = 1;
+  f->Resources().MultiPdfName = "A.pdf";
   o->DoShow();
   EXPECT_EQ(o->RadioGroup1->ItemIndex(), 1);
   EXPECT_FALSE(o->GroupBox1->isEnabled());
@@ -453,8 +453,8 @@ TEST_F(Window, OptionsDialogEditsTheMembersOnlyOnOk) {
   o->CheckBox1->setChecked(true);
   o->CheckBox2->setChecked(true);
   o->aCancel->trigger();
-  EXPECT_EQ(f->OutputFormat, 1);
-  EXPECT_EQ(f->MultiPdfName, QString("A.pdf"));
+  EXPECT_EQ(f->Resources().OutputFormat, 1);
+  EXPECT_EQ(f->Resources().MultiPdfName, QString("A.pdf"));
 
   o->DoShow();
   EXPECT_EQ(o->AdvEdit1->text(), QString("A.pdf"));
@@ -464,10 +464,10 @@ TEST_F(Window, OptionsDialogEditsTheMembersOnlyOnOk) {
   o->CheckBox2->setChecked(true);
   o->aOk->trigger();
   EXPECT_EQ(o->ModalResult(), platform::mrOk);
-  EXPECT_EQ(f->OutputFormat, 2);
-  EXPECT_EQ(f->MultiPdfName, QString("B.pdf"));
-  EXPECT_TRUE(f->AskPdfName);
-  EXPECT_TRUE(f->ConfirmFullUnpack);
+  EXPECT_EQ(f->Resources().OutputFormat, 2);
+  EXPECT_EQ(f->Resources().MultiPdfName, QString("B.pdf"));
+  EXPECT_TRUE(f->Resources().AskPdfName);
+  EXPECT_TRUE(f->Resources().ConfirmFullUnpack);
 }
 
 TEST_F(Window, FormsAreCreatedInTheProgramsOrder) {
