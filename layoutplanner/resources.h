@@ -15,8 +15,6 @@ class TProgramResources {
   // when the program folder holds it.
   TProgramResources();
   ~TProgramResources();
-  TProgramResources(const TProgramResources&) = delete;
-  TProgramResources& operator=(const TProgramResources&) = delete;
 
   QString ProgramDir;
   QString DocumentsDir;

@@ -15,8 +15,6 @@ class TProgramResources {
   // folder holds it.
   TProgramResources();
   ~TProgramResources();
-  TProgramResources(const TProgramResources&) = delete;
-  TProgramResources& operator=(const TProgramResources&) = delete;
 
   // (Re)reads the program, data and documents folders.
   void InitFolders();
