@@ -147,6 +147,7 @@ class TForm1 : public platform::TForm, public TImportTarget {
   QTreeWidgetItem* InfoNode = nullptr;
   QTreeWidgetItem* LayoutsNode = nullptr;
 
+  // Folders, settings file, album folder and translator binding.
   TProgramResources& Resources() const { return res_; }
 
   // ---- the import dialog's view of the open scenario ----
