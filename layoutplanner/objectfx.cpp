@@ -23,13 +23,17 @@ inline QRgb OverStraight(QRgb src, QRgb dst) {
   if (sa == 0) return dst;
   const int da = qAlpha(dst);
   if (da == 255) {
-    // Over an opaque pixel: a plain mix, divided by 255 exactly with rounding.
-    const int inv = 255 - sa;
-    auto mix = [&](int sc, int dc) {
-      const int v = sc * sa + dc * inv + 128;
-      return (v + (v >> 8)) >> 8;
-    };
-    return qRgba(mix(qRed(src), qRed(dst)), mix(qGreen(src), qGreen(dst)), mix(qBlue(src), qBlue(dst)), 255);
+    // Over an opaque pixel: a plain mix, divided by 255 exactly with
+    // rounding. Red and blue are mixed together in two 16-bit halves of one
+    // word (no half exceeds 255 * 255 + 128 + 254, so none spills), green
+    // alone: the same sums, a third of the work.
+    const uint32_t inv = 255 - sa;
+    const uint32_t us = static_cast<uint32_t>(sa);
+    uint32_t rb = (src & 0xFF00FFu) * us + (dst & 0xFF00FFu) * inv + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    uint32_t g = ((src >> 8) & 0xFFu) * us + ((dst >> 8) & 0xFFu) * inv + 0x80u;
+    g = ((g + (g >> 8)) >> 8) & 0xFFu;
+    return 0xFF000000u | rb | (g << 8);
   }
   // Everything in units of 255 * 255 to round once at the end.
   const int dw = da * (255 - sa);          // the destination's weight
@@ -310,75 +314,120 @@ void ApplyExposureCurve(QImage& bitmap, TCurveChannel channel, int adjust) {
 
 namespace {
 
-// dst[x] += src[x] * k over a row, in blocks of eight the compiler turns
-// into vector instructions.
+// dst[x] += (a[x] + b[x]) * k over a row: the kernel is symmetric, so the
+// two taps at the same distance share one multiplication. Written over
+// whole rows so that the compiler turns it into vector instructions.
+// Blocks of eight: the compiler vectorises those at every optimisation level.
+inline void AddPairRow(float* __restrict dst, const float* a, const float* b, float k, int n) {
+  int x = 0;
+  for (; x + 8 <= n; x += 8)
+    for (int j = 0; j < 8; ++j) dst[x + j] += (a[x + j] + b[x + j]) * k;
+  for (; x < n; ++x) dst[x] += (a[x] + b[x]) * k;
+}
 inline void AddScaledRow(float* __restrict dst, const float* __restrict src, float k, int n) {
   int x = 0;
   for (; x + 8 <= n; x += 8)
     for (int j = 0; j < 8; ++j) dst[x + j] += src[x + j] * k;
   for (; x < n; ++x) dst[x] += src[x] * k;
 }
+inline void SetScaledRow(float* __restrict dst, const float* __restrict src, float k, int n) {
+  int x = 0;
+  for (; x + 8 <= n; x += 8)
+    for (int j = 0; j < 8; ++j) dst[x + j] = src[x + j] * k;
+  for (; x < n; ++x) dst[x] = src[x] * k;
+}
 
 // One separable pass pair over `planes` float planes of w x h; beyond the
-// edges counts as 0. Loops run over whole rows so that they vectorise.
-void GaussPlanes(std::vector<std::vector<float>>& planes, int w, int h, const std::vector<float>& k, int r) {
+// edges counts as 0, and so do rows before `firstRow` and after `lastRow`
+// (the input holds nothing there, so the horizontal pass skips them).
+void GaussPlanes(std::vector<std::vector<float>>& planes, int w, int h, int firstRow, int lastRow,
+                 const std::vector<float>& kx, int rx, const std::vector<float>& ky, int ry) {
   // Kept between calls: fresh large blocks cost a page fault per page.
   thread_local std::vector<float> tmp, pad;
-  tmp.resize(static_cast<size_t>(w) * h);
-  pad.assign(static_cast<size_t>(w) + 2 * r, 0.0f);
+  tmp.assign(static_cast<size_t>(w) * h, 0.0f);
+  pad.assign(static_cast<size_t>(w) + 2 * rx, 0.0f);
   for (auto& p : planes) {
-    for (int y = 0; y < h; ++y) {
+    int r = rx;
+    const float* centre = kx.data() + rx;
+    for (int y = firstRow; y <= lastRow; ++y) {
       const float* src = p.data() + static_cast<size_t>(y) * w;
       float* dst = tmp.data() + static_cast<size_t>(y) * w;
       std::copy(src, src + w, pad.begin() + r);
-      std::fill(dst, dst + w, 0.0f);
-      for (int i = 0; i <= 2 * r; ++i) {
-        AddScaledRow(dst, pad.data() + i, k[i], w);
-      }
+      const float* mid = pad.data() + r;
+      SetScaledRow(dst, mid, centre[0], w);
+      for (int i = 1; i <= r; ++i) AddPairRow(dst, mid - i, mid + i, centre[i], w);
     }
+    r = ry;
+    centre = ky.data() + ry;
     for (int y = 0; y < h; ++y) {
       float* dst = p.data() + static_cast<size_t>(y) * w;
-      std::fill(dst, dst + w, 0.0f);
-      const int lo = std::max(-r, -y), hi = std::min(r, h - 1 - y);
-      for (int i = lo; i <= hi; ++i) {
-        AddScaledRow(dst, tmp.data() + static_cast<size_t>(y + i) * w, k[i + r], w);
+      const float* row = tmp.data() + static_cast<size_t>(y) * w;
+      SetScaledRow(dst, row, centre[0], w);
+      // Both neighbours inside: one multiplication for the pair.
+      const int both = std::min({r, y, h - 1 - y});
+      for (int i = 1; i <= both; ++i) AddPairRow(dst, row - static_cast<size_t>(i) * w, row + static_cast<size_t>(i) * w, centre[i], w);
+      for (int i = both + 1; i <= r; ++i) {
+        if (y - i >= 0) AddScaledRow(dst, row - static_cast<size_t>(i) * w, centre[i], w);
+        if (y + i < h) AddScaledRow(dst, row + static_cast<size_t>(i) * w, centre[i], w);
       }
     }
   }
 }
 
-}  // namespace
-
-void ApplyBlur(QImage& bitmap, int radius) {
-  EnsureStraight(bitmap);
-  if (radius < 1 || radius > 255) return;
-  const int w = bitmap.width(), h = bitmap.height();
-  const int r = radius;
-  const double sigma = radius / 3.0;
+// The kernel of a Gaussian reaching `reach` pixels (sigma a third of it),
+// to the last whole pixel within the reach.
+std::vector<float> GaussKernel(double reach, int& r) {
+  r = static_cast<int>(std::floor(reach + 1e-9));
+  const double sigma = reach / 3.0;
   std::vector<float> k(2 * r + 1);
   double sum = 0;
   for (int i = -r; i <= r; ++i) sum += k[i + r] = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
   for (float& v : k) v = static_cast<float>(v / sum);
+  return k;
+}
 
-  // A bitmap of one colour (a tinted shadow) needs its alpha blurred only.
+// The Gaussian blur reaching `reachX` pixels across and `reachY` down.
+void BlurAxes(QImage& bitmap, double reachX, double reachY) {
+  const int w = bitmap.width(), h = bitmap.height();
+  int rx = 0, ry = 0;
+  const std::vector<float> kx = GaussKernel(reachX, rx), ky = GaussKernel(reachY, ry);
+  if (rx == 0 && ry == 0) return;
+
+  // A bitmap of one colour (a tinted shadow) needs its alpha blurred only;
+  // and only the box around its visible pixels, grown by the radius, can
+  // come out visible.
   const QRgb first = w > 0 && h > 0 ? reinterpret_cast<const QRgb*>(bitmap.constScanLine(0))[0] & 0xFFFFFFu : 0;
   bool oneColour = true;
-  for (int y = 0; y < h && oneColour; ++y) {
+  int top = h, bottom = -1, left = w, right = -1;
+  for (int y = 0; y < h; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
-    for (int x = 0; x < w; ++x)
-      if ((line[x] & 0xFFFFFFu) != first) {
-        oneColour = false;
-        break;
+    int x0 = w, x1 = -1;
+    for (int x = 0; x < w; ++x) {
+      if ((line[x] & 0xFFFFFFu) != first) oneColour = false;
+      if (line[x] >> 24) {
+        x0 = std::min(x0, x);
+        x1 = x;
       }
+    }
+    if (x1 >= 0) {
+      top = std::min(top, y);
+      bottom = y;
+      left = std::min(left, x0);
+      right = std::max(right, x1);
+    }
   }
+  // Nothing visible stays nothing visible.
+  if (bottom < 0) return;
+  const int bx = std::max(0, left - rx), by = std::max(0, top - ry);
+  const int bw = std::min(w - 1, right + rx) - bx + 1, bh = std::min(h - 1, bottom + ry) - by + 1;
   const int planesCount = oneColour ? 1 : 4;
   thread_local std::vector<std::vector<float>> planes;
   planes.resize(planesCount);
-  for (auto& p : planes) p.resize(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const size_t i = static_cast<size_t>(y) * w + x;
+  for (auto& p : planes) p.resize(static_cast<size_t>(bw) * bh);
+  for (int y = 0; y < bh; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(by + y)) + bx;
+    for (int x = 0; x < bw; ++x) {
+      const size_t i = static_cast<size_t>(y) * bw + x;
       const float a = static_cast<float>(qAlpha(line[x]));
       planes[0][i] = a;
       if (!oneColour) {
@@ -389,11 +438,18 @@ void ApplyBlur(QImage& bitmap, int radius) {
       }
     }
   }
-  GaussPlanes(planes, w, h, k, r);
+  GaussPlanes(planes, bw, bh, top - by, bottom - by, kx, rx, ky, ry);
   for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+    const bool inside = y >= by && y < by + bh;
     for (int x = 0; x < w; ++x) {
-      const size_t i = static_cast<size_t>(y) * w + x;
+      if (!inside || x < bx || x >= bx + bw) {
+        // Out of the blur's reach: stays transparent (of its colour when the
+        // picture has one).
+        line[x] = oneColour ? first : 0;
+        continue;
+      }
+      const size_t i = static_cast<size_t>(y - by) * bw + (x - bx);
       const float a = planes[0][i];
       const uint8_t a8 = Clamp255(a);
       if (oneColour) {
@@ -405,6 +461,14 @@ void ApplyBlur(QImage& bitmap, int radius) {
       }
     }
   }
+}
+
+}  // namespace
+
+void ApplyBlur(QImage& bitmap, int radius) {
+  EnsureStraight(bitmap);
+  if (radius < 1 || radius > 255) return;
+  BlurAxes(bitmap, radius, radius);
 }
 
 QImage MakeShadowBitmap(const QImage& canvas, const TShadow& shadow) {
