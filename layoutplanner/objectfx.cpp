@@ -315,9 +315,9 @@ void ApplyExposureCurve(QImage& bitmap, TCurveChannel channel, int adjust) {
 namespace {
 
 // dst[x] += (a[x] + b[x]) * k over a row: the kernel is symmetric, so the
-// two taps at the same distance share one multiplication. Written over
-// whole rows so that the compiler turns it into vector instructions.
-// Blocks of eight: the compiler vectorises those at every optimisation level.
+// two taps at the same distance share one multiplication. These loops run
+// over whole rows in blocks of eight, which the compiler turns into vector
+// instructions at every optimisation level.
 inline void AddPairRow(float* __restrict dst, const float* a, const float* b, float k, int n) {
   int x = 0;
   for (; x + 8 <= n; x += 8)
@@ -341,14 +341,13 @@ inline void SetScaledRow(float* __restrict dst, const float* __restrict src, flo
 // edges counts as 0, and so do rows before `firstRow` and after `lastRow`
 // (the input holds nothing there, so the horizontal pass skips them).
 void GaussPlanes(std::vector<std::vector<float>>& planes, int w, int h, int firstRow, int lastRow,
-                 const std::vector<float>& kx, int rx, const std::vector<float>& ky, int ry) {
+                 const std::vector<float>& k, int r) {
   // Kept between calls: fresh large blocks cost a page fault per page.
   thread_local std::vector<float> tmp, pad;
   tmp.assign(static_cast<size_t>(w) * h, 0.0f);
-  pad.assign(static_cast<size_t>(w) + 2 * rx, 0.0f);
+  pad.assign(static_cast<size_t>(w) + 2 * r, 0.0f);
+  const float* centre = k.data() + r;
   for (auto& p : planes) {
-    int r = rx;
-    const float* centre = kx.data() + rx;
     for (int y = firstRow; y <= lastRow; ++y) {
       const float* src = p.data() + static_cast<size_t>(y) * w;
       float* dst = tmp.data() + static_cast<size_t>(y) * w;
@@ -357,41 +356,37 @@ void GaussPlanes(std::vector<std::vector<float>>& planes, int w, int h, int firs
       SetScaledRow(dst, mid, centre[0], w);
       for (int i = 1; i <= r; ++i) AddPairRow(dst, mid - i, mid + i, centre[i], w);
     }
-    r = ry;
-    centre = ky.data() + ry;
     for (int y = 0; y < h; ++y) {
       float* dst = p.data() + static_cast<size_t>(y) * w;
       const float* row = tmp.data() + static_cast<size_t>(y) * w;
       SetScaledRow(dst, row, centre[0], w);
       // Both neighbours inside: one multiplication for the pair.
       const int both = std::min({r, y, h - 1 - y});
-      for (int i = 1; i <= both; ++i) AddPairRow(dst, row - static_cast<size_t>(i) * w, row + static_cast<size_t>(i) * w, centre[i], w);
+      for (int i = 1; i <= both; ++i) {
+        const size_t d = static_cast<size_t>(i) * w;
+        AddPairRow(dst, row - d, row + d, centre[i], w);
+      }
       for (int i = both + 1; i <= r; ++i) {
-        if (y - i >= 0) AddScaledRow(dst, row - static_cast<size_t>(i) * w, centre[i], w);
-        if (y + i < h) AddScaledRow(dst, row + static_cast<size_t>(i) * w, centre[i], w);
+        const size_t d = static_cast<size_t>(i) * w;
+        if (y - i >= 0) AddScaledRow(dst, row - d, centre[i], w);
+        if (y + i < h) AddScaledRow(dst, row + d, centre[i], w);
       }
     }
   }
 }
 
-// The kernel of a Gaussian reaching `reach` pixels (sigma a third of it),
-// to the last whole pixel within the reach.
-std::vector<float> GaussKernel(double reach, int& r) {
-  r = static_cast<int>(std::floor(reach + 1e-9));
-  const double sigma = reach / 3.0;
+}  // namespace
+
+void ApplyBlur(QImage& bitmap, int radius) {
+  EnsureStraight(bitmap);
+  if (radius < 1 || radius > 255) return;
+  const int w = bitmap.width(), h = bitmap.height();
+  const int r = radius;
+  const double sigma = radius / 3.0;
   std::vector<float> k(2 * r + 1);
   double sum = 0;
   for (int i = -r; i <= r; ++i) sum += k[i + r] = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
   for (float& v : k) v = static_cast<float>(v / sum);
-  return k;
-}
-
-// The Gaussian blur reaching `reachX` pixels across and `reachY` down.
-void BlurAxes(QImage& bitmap, double reachX, double reachY) {
-  const int w = bitmap.width(), h = bitmap.height();
-  int rx = 0, ry = 0;
-  const std::vector<float> kx = GaussKernel(reachX, rx), ky = GaussKernel(reachY, ry);
-  if (rx == 0 && ry == 0) return;
 
   // A bitmap of one colour (a tinted shadow) needs its alpha blurred only;
   // and only the box around its visible pixels, grown by the radius, can
@@ -418,8 +413,8 @@ void BlurAxes(QImage& bitmap, double reachX, double reachY) {
   }
   // Nothing visible stays nothing visible.
   if (bottom < 0) return;
-  const int bx = std::max(0, left - rx), by = std::max(0, top - ry);
-  const int bw = std::min(w - 1, right + rx) - bx + 1, bh = std::min(h - 1, bottom + ry) - by + 1;
+  const int bx = std::max(0, left - r), by = std::max(0, top - r);
+  const int bw = std::min(w - 1, right + r) - bx + 1, bh = std::min(h - 1, bottom + r) - by + 1;
   const int planesCount = oneColour ? 1 : 4;
   thread_local std::vector<std::vector<float>> planes;
   planes.resize(planesCount);
@@ -438,7 +433,7 @@ void BlurAxes(QImage& bitmap, double reachX, double reachY) {
       }
     }
   }
-  GaussPlanes(planes, bw, bh, top - by, bottom - by, kx, rx, ky, ry);
+  GaussPlanes(planes, bw, bh, top - by, bottom - by, k, r);
   for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
     const bool inside = y >= by && y < by + bh;
@@ -461,14 +456,6 @@ void BlurAxes(QImage& bitmap, double reachX, double reachY) {
       }
     }
   }
-}
-
-}  // namespace
-
-void ApplyBlur(QImage& bitmap, int radius) {
-  EnsureStraight(bitmap);
-  if (radius < 1 || radius > 255) return;
-  BlurAxes(bitmap, radius, radius);
 }
 
 QImage MakeShadowBitmap(const QImage& canvas, const TShadow& shadow) {
