@@ -17,7 +17,8 @@ void EnsureStraight(QImage& image) {
 }
 
 // Source-over of two straight pixels.
-inline QRgb OverStraight(QRgb src, QRgb dst) {
+// Forced inline: called once per pixel, the call itself cost as much as the mix.
+[[gnu::always_inline]] inline QRgb OverStraight(QRgb src, QRgb dst) {
   const int sa = qAlpha(src);
   if (sa == 255) return src;
   if (sa == 0) return dst;
@@ -392,25 +393,31 @@ void ApplyBlur(QImage& bitmap, int radius) {
   // and only the box around its visible pixels, grown by the radius, can
   // come out visible.
   const QRgb first = w > 0 && h > 0 ? reinterpret_cast<const QRgb*>(bitmap.constScanLine(0))[0] & 0xFFFFFFu : 0;
-  bool oneColour = true;
+  uint32_t otherColours = 0;
   int top = h, bottom = -1, left = w, right = -1;
   for (int y = 0; y < h; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
-    int x0 = w, x1 = -1;
-    for (int x = 0; x < w; ++x) {
-      if ((line[x] & 0xFFFFFFu) != first) oneColour = false;
-      if (line[x] >> 24) {
-        x0 = std::min(x0, x);
-        x1 = x;
-      }
+    // Branch-free and in blocks of eight, so it vectorises: any colour but
+    // the first shows here.
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+      uint32_t block = 0;
+      for (int j = 0; j < 8; ++j) block |= line[x + j] ^ first;
+      otherColours |= block & 0xFFFFFFu;
     }
-    if (x1 >= 0) {
-      top = std::min(top, y);
-      bottom = y;
-      left = std::min(left, x0);
-      right = std::max(right, x1);
-    }
+    for (; x < w; ++x) otherColours |= (line[x] ^ first) & 0xFFFFFFu;
+    // The visible pixels of the row, sought from both ends.
+    int x0 = 0;
+    while (x0 < w && !(line[x0] >> 24)) ++x0;
+    if (x0 == w) continue;
+    int x1 = w - 1;
+    while (!(line[x1] >> 24)) --x1;
+    top = std::min(top, y);
+    bottom = y;
+    left = std::min(left, x0);
+    right = std::max(right, x1);
   }
+  const bool oneColour = otherColours == 0;
   // Nothing visible stays nothing visible.
   if (bottom < 0) return;
   const int bx = std::max(0, left - r), by = std::max(0, top - r);
@@ -421,39 +428,52 @@ void ApplyBlur(QImage& bitmap, int radius) {
   for (auto& p : planes) p.resize(static_cast<size_t>(bw) * bh);
   for (int y = 0; y < bh; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(by + y)) + bx;
-    for (int x = 0; x < bw; ++x) {
+    float* alpha = planes[0].data() + static_cast<size_t>(y) * bw;
+    int x = 0;
+    for (; x + 8 <= bw; x += 8)
+      for (int j = 0; j < 8; ++j) alpha[x + j] = static_cast<float>(line[x + j] >> 24);
+    for (; x < bw; ++x) alpha[x] = static_cast<float>(line[x] >> 24);
+    if (oneColour) continue;
+    for (x = 0; x < bw; ++x) {
       const size_t i = static_cast<size_t>(y) * bw + x;
-      const float a = static_cast<float>(qAlpha(line[x]));
-      planes[0][i] = a;
-      if (!oneColour) {
-        // Premultiplied, so transparent pixels lend no colour.
-        planes[1][i] = qRed(line[x]) * a;
-        planes[2][i] = qGreen(line[x]) * a;
-        planes[3][i] = qBlue(line[x]) * a;
-      }
+      const float a = alpha[x];
+      // Premultiplied, so transparent pixels lend no colour.
+      planes[1][i] = qRed(line[x]) * a;
+      planes[2][i] = qGreen(line[x]) * a;
+      planes[3][i] = qBlue(line[x]) * a;
     }
   }
   GaussPlanes(planes, bw, bh, top - by, bottom - by, k, r);
   for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
     const bool inside = y >= by && y < by + bh;
-    for (int x = 0; x < w; ++x) {
-      if (!inside || x < bx || x >= bx + bw) {
-        // Out of the blur's reach: stays transparent (of its colour when the
-        // picture has one).
-        line[x] = oneColour ? first : 0;
-        continue;
-      }
-      const size_t i = static_cast<size_t>(y - by) * bw + (x - bx);
-      const float a = planes[0][i];
+    // Out of the blur's reach everything was and stays transparent; a
+    // picture of many colours has its transparent pixels cleared throughout.
+    if (!oneColour) {
+      for (int x = 0; x < w; ++x)
+        if (!inside || x < bx || x >= bx + bw) line[x] = 0;
+    }
+    if (!inside) continue;
+    const size_t row = static_cast<size_t>(y - by) * bw;
+    const float* alpha = planes[0].data() + row;
+    QRgb* out = line + bx;
+    if (oneColour) {
+      // Clamp255 without branches, in blocks of eight that vectorise.
+      auto byte = [](float a) {
+        return static_cast<QRgb>(static_cast<int>(std::max(0.0, std::min(static_cast<double>(a), 255.0)) + 0.5));
+      };
+      int x = 0;
+      for (; x + 8 <= bw; x += 8)
+        for (int j = 0; j < 8; ++j) out[x + j] = (byte(alpha[x + j]) << 24) | first;
+      for (; x < bw; ++x) out[x] = (byte(alpha[x]) << 24) | first;
+      continue;
+    }
+    for (int x = 0; x < bw; ++x) {
+      const size_t i = row + x;
+      const float a = alpha[x];
       const uint8_t a8 = Clamp255(a);
-      if (oneColour) {
-        line[x] = (static_cast<QRgb>(a8) << 24) | first;
-      } else if (a8 == 0) {
-        line[x] = 0;
-      } else {
-        line[x] = qRgba(Clamp255(planes[1][i] / a), Clamp255(planes[2][i] / a), Clamp255(planes[3][i] / a), a8);
-      }
+      out[x] = a8 == 0 ? 0u
+                       : qRgba(Clamp255(planes[1][i] / a), Clamp255(planes[2][i] / a), Clamp255(planes[3][i] / a), a8);
     }
   }
 }
