@@ -341,7 +341,11 @@ inline void SetScaledRow(float* __restrict dst, const float* __restrict src, flo
 // One separable pass pair over `planes` float planes of w x h; beyond the
 // edges counts as 0, and so do rows before `firstRow` and after `lastRow`
 // (the input holds nothing there, so the horizontal pass skips them).
-void GaussPlanes(std::vector<std::vector<float>>& planes, int w, int h, int firstRow, int lastRow,
+// Built twice, the machine picking at load time: with eight-float vectors
+// where the processor has them, with the baseline's four otherwise. The
+// same operations in the same order either way, so the same results.
+__attribute__((target_clones("avx2", "default"))) void GaussPlanes(std::vector<std::vector<float>>& planes, int w,
+                                                                    int h, int firstRow, int lastRow,
                  const std::vector<float>& k, int r) {
   // Kept between calls: fresh large blocks cost a page fault per page.
   thread_local std::vector<float> tmp, pad;
