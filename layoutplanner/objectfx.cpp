@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "layoutplanner/layoutdraw.h"
 #include "platform/textutil.h"
 
@@ -168,17 +172,51 @@ void CutToEllipse(QImage& canvas) {
   }
 }
 
+namespace {
+
+// One row of source-over. Four pixels over four opaque ones (a photo under
+// its overlay or frame) are mixed at once, every channel in a 16-bit lane
+// with the very sums of the single-pixel mix, so the results are the same.
+void OverStraightRow(QRgb* c, const QRgb* s, int w) {
+  int x = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+  auto mix = [&](__m128i sc, __m128i dc, __m128i sa) {
+    const __m128i v = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(sc, sa), _mm_mullo_epi16(dc, _mm_sub_epi16(c255, sa))), c128);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  };
+  for (; x + 4 <= w; x += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + x));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
+      for (int j = 0; j < 4; ++j) c[x + j] = OverStraight(s[x + j], c[x + j]);
+      continue;
+    }
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    // Each pixel's alpha in all four of its lanes.
+    __m128i a = _mm_srli_epi32(sv, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    const __m128i lo = mix(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(a, a));
+    const __m128i hi = mix(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(a, a));
+    // Over an opaque pixel the result is opaque.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(c + x), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+  }
+#endif
+  for (; x < w; ++x) c[x] = OverStraight(s[x], c[x]);
+}
+
+}  // namespace
+
 void DrawOverStraight(QImage& canvas, const QImage& picture) {
   EnsureStraight(canvas);
   const QImage p =
       picture.format() == QImage::Format_ARGB32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
   const int w = std::min(canvas.width(), p.width());
   const int h = std::min(canvas.height(), p.height());
-  for (int y = 0; y < h; ++y) {
-    auto* c = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-    const auto* s = reinterpret_cast<const QRgb*>(p.constScanLine(y));
-    for (int x = 0; x < w; ++x) c[x] = OverStraight(s[x], c[x]);
-  }
+  for (int y = 0; y < h; ++y)
+    OverStraightRow(reinterpret_cast<QRgb*>(canvas.scanLine(y)), reinterpret_cast<const QRgb*>(p.constScanLine(y)), w);
 }
 
 QImage PremultipliedCopy(const QImage& image) {
