@@ -184,6 +184,26 @@ TEST(OverlayDrawing, SourceOverOnStraightColoursForEveryAlpha) {
     }
 }
 
+// The renderer's own premultiplied copy against the library's conversion,
+// on rows of opaque, black see-through, invisible coloured and
+// half-transparent pixels, alone and mixed in runs of four, odd widths.
+TEST(OverlayDrawing, PremultipliedCopyMatchesTheLibrarysConversion) {
+  const QRgb kinds[] = {qRgba(10, 200, 30, 255), qRgba(0, 0, 0, 77), qRgba(90, 80, 70, 0), qRgba(200, 100, 50, 128),
+                        qRgba(0, 0, 0, 0)};
+  const int w = 43;
+  QImage in(w, 7, QImage::Format_ARGB32);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < w; ++x) in.setPixel(x, y, kinds[y < 5 ? (x < 20 ? y : (x + y) % 5) : (x * y) % 5]);
+  const QImage got = PremultipliedCopy(in);
+  ASSERT_EQ(got.format(), QImage::Format_ARGB32_Premultiplied);
+  const QImage want = in.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < w; ++x)
+      ASSERT_EQ(Hex(reinterpret_cast<const QRgb*>(got.constScanLine(y))[x]),
+                Hex(reinterpret_cast<const QRgb*>(want.constScanLine(y))[x]))
+          << x << "," << y;
+}
+
 TEST(ShadowText, InlineAndFileFormsWithTheirDefaults) {
   struct {
     const char* text;
