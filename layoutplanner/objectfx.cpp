@@ -123,7 +123,14 @@ void DrawStandardFrame(QImage& canvas, const QString& text) {
     const TSpan inner = ellipse ? EllipseSpan(y, ix, iy, iw, ih) : RectSpan(y, ix, iy, iw, ih);
     const int from = std::max(0, outer.Last >= outer.First ? outer.First : inner.First);
     const int to = std::min(canvas.width() - 1, std::max(outer.Last, inner.Last));
+    // Where both figures cover a pixel the alternate fill leaves it alone:
+    // that run (the frame's opening) is stepped over.
+    const int skipFrom = std::max(outer.First, inner.First), skipTo = std::min(outer.Last, inner.Last);
     for (int x = from; x <= to; ++x) {
+      if (x == skipFrom && skipFrom <= skipTo) {
+        x = skipTo;
+        continue;
+      }
       // The alternate fill: the outer figure without the inner one.
       if (outer.Has(x) == inner.Has(x)) continue;
       line[x] = OverStraight(f.Gradient ? gradient.At(x, y) : f.Color1, line[x]);
