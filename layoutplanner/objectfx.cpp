@@ -226,40 +226,55 @@ void DrawOverStraight(QImage& canvas, const QImage& picture) {
     OverStraightRow(reinterpret_cast<QRgb*>(canvas.scanLine(y)), reinterpret_cast<const QRgb*>(p.constScanLine(y)), w);
 }
 
-QImage PremultipliedCopy(const QImage& image) {
-  if (image.format() != QImage::Format_ARGB32) return image;
-  QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
-  const int w = image.width(), h = image.height();
+namespace {
+
+// One row made premultiplied; `s` and `d` may be the same row.
+void PremultiplyRow(const QRgb* s, QRgb* d, int w) {
   // Opaque and black pixels (a shadow's) are their own premultiplied form.
   auto one = [](QRgb p) {
     const uint a = qAlpha(p);
     return a == 255 || (p & 0xFFFFFFu) == 0 ? p : a == 0 ? 0u : qPremultiply(p);
   };
-  for (int y = 0; y < h; ++y) {
-    const auto* s = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    auto* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-    int x = 0;
+  int x = 0;
 #ifdef __SSE2__
-    // Four at a time where each is opaque or black (kept as they are), or
-    // where all four are invisible (cleared); others one by one.
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 4 <= w; x += 4) {
-      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-      const __m128i a = _mm_and_si128(p, alpha);
-      const __m128i keep = _mm_or_si128(_mm_cmpeq_epi32(a, alpha), _mm_cmpeq_epi32(_mm_andnot_si128(alpha, p), zero));
-      if (_mm_movemask_epi8(keep) == 0xFFFF) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), p);
-      } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), zero);
-      } else {
-        for (int j = 0; j < 4; ++j) d[x + j] = one(s[x + j]);
-      }
+  // Four at a time where each is opaque or black (kept as they are), or
+  // where all four are invisible (cleared); others one by one.
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + 4 <= w; x += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i a = _mm_and_si128(p, alpha);
+    const __m128i keep = _mm_or_si128(_mm_cmpeq_epi32(a, alpha), _mm_cmpeq_epi32(_mm_andnot_si128(alpha, p), zero));
+    if (_mm_movemask_epi8(keep) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), p);
+    } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), zero);
+    } else {
+      for (int j = 0; j < 4; ++j) d[x + j] = one(s[x + j]);
     }
-#endif
-    for (; x < w; ++x) d[x] = one(s[x]);
   }
+#endif
+  for (; x < w; ++x) d[x] = one(s[x]);
+}
+
+}  // namespace
+
+QImage PremultipliedCopy(const QImage& image) {
+  if (image.format() != QImage::Format_ARGB32) return image;
+  QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < image.height(); ++y)
+    PremultiplyRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), reinterpret_cast<QRgb*>(out.scanLine(y)),
+                   image.width());
   return out;
+}
+
+void PremultiplyInPlace(QImage& image) {
+  if (image.format() != QImage::Format_ARGB32) return;
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    PremultiplyRow(line, line, image.width());
+  }
+  image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // ---- shadows ----

@@ -184,9 +184,10 @@ TEST(OverlayDrawing, SourceOverOnStraightColoursForEveryAlpha) {
     }
 }
 
-// The renderer's own premultiplied copy against the library's conversion,
-// on rows of opaque, black see-through, invisible coloured and
-// half-transparent pixels, alone and mixed in runs of four, odd widths.
+// The renderer's own premultiplied copy and conversion in place against the
+// library's conversion, on rows of opaque, black see-through, invisible
+// coloured and half-transparent pixels, alone and mixed in runs of four,
+// odd widths.
 TEST(OverlayDrawing, PremultipliedCopyMatchesTheLibrarysConversion) {
   const QRgb kinds[] = {qRgba(10, 200, 30, 255), qRgba(0, 0, 0, 77), qRgba(90, 80, 70, 0), qRgba(200, 100, 50, 128),
                         qRgba(0, 0, 0, 0)};
@@ -194,14 +195,20 @@ TEST(OverlayDrawing, PremultipliedCopyMatchesTheLibrarysConversion) {
   QImage in(w, 7, QImage::Format_ARGB32);
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < w; ++x) in.setPixel(x, y, kinds[y < 5 ? (x < 20 ? y : (x + y) % 5) : (x * y) % 5]);
-  const QImage got = PremultipliedCopy(in);
-  ASSERT_EQ(got.format(), QImage::Format_ARGB32_Premultiplied);
   const QImage want = in.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < w; ++x)
-      ASSERT_EQ(Hex(reinterpret_cast<const QRgb*>(got.constScanLine(y))[x]),
-                Hex(reinterpret_cast<const QRgb*>(want.constScanLine(y))[x]))
-          << x << "," << y;
+  QImage inPlace = in;
+  PremultiplyInPlace(inPlace);
+  for (const QImage& got : {PremultipliedCopy(in), inPlace}) {
+    ASSERT_EQ(got.format(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(Hex(reinterpret_cast<const QRgb*>(got.constScanLine(y))[x]),
+                  Hex(reinterpret_cast<const QRgb*>(want.constScanLine(y))[x]))
+            << x << "," << y;
+  }
+  // The picture it was copied from is left as it was.
+  EXPECT_EQ(in.format(), QImage::Format_ARGB32);
+  EXPECT_EQ(Hex(in.pixel(0, 2)), Hex(kinds[2]));
 }
 
 TEST(ShadowText, InlineAndFileFormsWithTheirDefaults) {
