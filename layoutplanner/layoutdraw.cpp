@@ -198,6 +198,8 @@ void ApplyOpacityToCanvas(QImage& canvas, int opacity) {
   opacity = std::clamp(opacity, 0, 100);
   if (opacity == 0) return;
   if (canvas.format() != QImage::Format_ARGB32) canvas = canvas.convertToFormat(QImage::Format_ARGB32);
+  // 100 keeps every alpha as it is.
+  if (opacity == 100) return;
   const float m = static_cast<float>(opacity) * 0.01f;
   // One table for the 256 alpha values: the colour matrix's alpha row.
   uint8_t table[256];

@@ -541,14 +541,22 @@ void ApplyBlur(QImage& bitmap, int radius) {
     const float* alpha = planes[0].data() + row;
     QRgb* out = line + bx;
     if (oneColour) {
-      // Clamp255 without branches, in blocks of eight that vectorise.
-      auto byte = [](float a) {
-        return static_cast<QRgb>(static_cast<int>(std::max(0.0, std::min(static_cast<double>(a), 255.0)) + 0.5));
-      };
       int x = 0;
-      for (; x + 8 <= bw; x += 8)
-        for (int j = 0; j < 8; ++j) out[x + j] = (byte(alpha[x + j]) << 24) | first;
-      for (; x < bw; ++x) out[x] = (byte(alpha[x]) << 24) | first;
+#ifdef __SSE2__
+      // Clamp255 four at a time. Below one half the byte is 0; from one half
+      // up, v + 0.5 in float lands on the same side of every whole number
+      // as the exact sum, so truncating it rounds like Clamp255.
+      const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+      const __m128i colour = _mm_set1_epi32(static_cast<int>(first));
+      for (; x + 4 <= bw; x += 4) {
+        // The maximum with zero first: it also turns a NaN into 0.
+        const __m128 v = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(alpha + x), zero), top);
+        const __m128i byte = _mm_andnot_si128(_mm_castps_si128(_mm_cmplt_ps(v, half)),
+                                              _mm_cvttps_epi32(_mm_add_ps(v, half)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_slli_epi32(byte, 24), colour));
+      }
+#endif
+      for (; x < bw; ++x) out[x] = (static_cast<QRgb>(Clamp255(alpha[x])) << 24) | first;
       continue;
     }
     for (int x = 0; x < bw; ++x) {
