@@ -140,7 +140,13 @@ void EnsurePremultiplied(QImage& image) {
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-inline int Mix(int a, int b, double t) { return static_cast<int>(std::lround(a + (b - a) * t)); }
+// Rounded half away from zero like lround, without its library call (the
+// mix of two bytes with t in 0..1 is never negative).
+inline int Mix(int a, int b, double t) {
+  const double v = a + (b - a) * t;
+  const int whole = static_cast<int>(v);
+  return whole + (v - whole >= 0.5 ? 1 : 0);
+}
 
 }  // namespace
 
@@ -192,15 +198,17 @@ void ApplyOpacityToCanvas(QImage& canvas, int opacity) {
   opacity = std::clamp(opacity, 0, 100);
   if (opacity == 0) return;
   if (canvas.format() != QImage::Format_ARGB32) canvas = canvas.convertToFormat(QImage::Format_ARGB32);
+  // 100 keeps every alpha as it is.
+  if (opacity == 100) return;
   const float m = static_cast<float>(opacity) * 0.01f;
   // One table for the 256 alpha values: the colour matrix's alpha row.
   uint8_t table[256];
   for (int i = 0; i < 256; ++i)
     table[i] = static_cast<uint8_t>(std::clamp(static_cast<int>(std::floor(i * m + 0.5f)), 0, 255));
-  for (int y = 0; y < canvas.height(); ++y) {
+  const int w = canvas.width(), h = canvas.height();
+  for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<uint32_t*>(canvas.scanLine(y));
-    for (int x = 0; x < canvas.width(); ++x)
-      line[x] = (line[x] & 0x00FFFFFFu) | (static_cast<uint32_t>(table[line[x] >> 24]) << 24);
+    for (int x = 0; x < w; ++x) line[x] = (line[x] & 0x00FFFFFFu) | (static_cast<uint32_t>(table[line[x] >> 24]) << 24);
   }
 }
 

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "layoutplanner/layoutdraw.h"
 #include "platform/textutil.h"
 
@@ -17,19 +21,24 @@ void EnsureStraight(QImage& image) {
 }
 
 // Source-over of two straight pixels.
-inline QRgb OverStraight(QRgb src, QRgb dst) {
+// Forced inline: called once per pixel, the call itself cost as much as the mix.
+[[gnu::always_inline]] inline QRgb OverStraight(QRgb src, QRgb dst) {
   const int sa = qAlpha(src);
   if (sa == 255) return src;
   if (sa == 0) return dst;
   const int da = qAlpha(dst);
   if (da == 255) {
-    // Over an opaque pixel: a plain mix, divided by 255 exactly with rounding.
-    const int inv = 255 - sa;
-    auto mix = [&](int sc, int dc) {
-      const int v = sc * sa + dc * inv + 128;
-      return (v + (v >> 8)) >> 8;
-    };
-    return qRgba(mix(qRed(src), qRed(dst)), mix(qGreen(src), qGreen(dst)), mix(qBlue(src), qBlue(dst)), 255);
+    // Over an opaque pixel: a plain mix, divided by 255 exactly with
+    // rounding. Red and blue are mixed together in two 16-bit halves of one
+    // word (no half exceeds 255 * 255 + 128 + 254, so none spills), green
+    // alone: the same sums, a third of the work.
+    const uint32_t inv = 255 - sa;
+    const uint32_t us = static_cast<uint32_t>(sa);
+    uint32_t rb = (src & 0xFF00FFu) * us + (dst & 0xFF00FFu) * inv + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    uint32_t g = ((src >> 8) & 0xFFu) * us + ((dst >> 8) & 0xFFu) * inv + 0x80u;
+    g = ((g + (g >> 8)) >> 8) & 0xFFu;
+    return 0xFF000000u | rb | (g << 8);
   }
   // Everything in units of 255 * 255 to round once at the end.
   const int dw = da * (255 - sa);          // the destination's weight
@@ -114,7 +123,14 @@ void DrawStandardFrame(QImage& canvas, const QString& text) {
     const TSpan inner = ellipse ? EllipseSpan(y, ix, iy, iw, ih) : RectSpan(y, ix, iy, iw, ih);
     const int from = std::max(0, outer.Last >= outer.First ? outer.First : inner.First);
     const int to = std::min(canvas.width() - 1, std::max(outer.Last, inner.Last));
+    // Where both figures cover a pixel the alternate fill leaves it alone:
+    // that run (the frame's opening) is stepped over.
+    const int skipFrom = std::max(outer.First, inner.First), skipTo = std::min(outer.Last, inner.Last);
     for (int x = from; x <= to; ++x) {
+      if (x == skipFrom && skipFrom <= skipTo) {
+        x = skipTo;
+        continue;
+      }
       // The alternate fill: the outer figure without the inner one.
       if (outer.Has(x) == inner.Has(x)) continue;
       line[x] = OverStraight(f.Gradient ? gradient.At(x, y) : f.Color1, line[x]);
@@ -163,34 +179,102 @@ void CutToEllipse(QImage& canvas) {
   }
 }
 
+namespace {
+
+// One row of source-over. Four pixels over four opaque ones (a photo under
+// its overlay or frame) are mixed at once, every channel in a 16-bit lane
+// with the very sums of the single-pixel mix, so the results are the same.
+void OverStraightRow(QRgb* c, const QRgb* s, int w) {
+  int x = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+  auto mix = [&](__m128i sc, __m128i dc, __m128i sa) {
+    const __m128i v = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(sc, sa), _mm_mullo_epi16(dc, _mm_sub_epi16(c255, sa))), c128);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  };
+  for (; x + 4 <= w; x += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + x));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
+      for (int j = 0; j < 4; ++j) c[x + j] = OverStraight(s[x + j], c[x + j]);
+      continue;
+    }
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    // Each pixel's alpha in all four of its lanes.
+    __m128i a = _mm_srli_epi32(sv, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    const __m128i lo = mix(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(a, a));
+    const __m128i hi = mix(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(a, a));
+    // Over an opaque pixel the result is opaque.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(c + x), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+  }
+#endif
+  for (; x < w; ++x) c[x] = OverStraight(s[x], c[x]);
+}
+
+}  // namespace
+
 void DrawOverStraight(QImage& canvas, const QImage& picture) {
   EnsureStraight(canvas);
   const QImage p =
       picture.format() == QImage::Format_ARGB32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
   const int w = std::min(canvas.width(), p.width());
   const int h = std::min(canvas.height(), p.height());
-  for (int y = 0; y < h; ++y) {
-    auto* c = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-    const auto* s = reinterpret_cast<const QRgb*>(p.constScanLine(y));
-    for (int x = 0; x < w; ++x) c[x] = OverStraight(s[x], c[x]);
-  }
+  for (int y = 0; y < h; ++y)
+    OverStraightRow(reinterpret_cast<QRgb*>(canvas.scanLine(y)), reinterpret_cast<const QRgb*>(p.constScanLine(y)), w);
 }
+
+namespace {
+
+// One row made premultiplied; `s` and `d` may be the same row.
+void PremultiplyRow(const QRgb* s, QRgb* d, int w) {
+  // Opaque and black pixels (a shadow's) are their own premultiplied form.
+  auto one = [](QRgb p) {
+    const uint a = qAlpha(p);
+    return a == 255 || (p & 0xFFFFFFu) == 0 ? p : a == 0 ? 0u : qPremultiply(p);
+  };
+  int x = 0;
+#ifdef __SSE2__
+  // Four at a time where each is opaque or black (kept as they are), or
+  // where all four are invisible (cleared); others one by one.
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + 4 <= w; x += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i a = _mm_and_si128(p, alpha);
+    const __m128i keep = _mm_or_si128(_mm_cmpeq_epi32(a, alpha), _mm_cmpeq_epi32(_mm_andnot_si128(alpha, p), zero));
+    if (_mm_movemask_epi8(keep) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), p);
+    } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), zero);
+    } else {
+      for (int j = 0; j < 4; ++j) d[x + j] = one(s[x + j]);
+    }
+  }
+#endif
+  for (; x < w; ++x) d[x] = one(s[x]);
+}
+
+}  // namespace
 
 QImage PremultipliedCopy(const QImage& image) {
   if (image.format() != QImage::Format_ARGB32) return image;
   QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
-  const int w = image.width(), h = image.height();
-  for (int y = 0; y < h; ++y) {
-    const auto* s = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    auto* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const QRgb p = s[x];
-      const uint a = qAlpha(p);
-      // Opaque and black pixels (a shadow's) are their own premultiplied form.
-      d[x] = a == 255 || (p & 0xFFFFFFu) == 0 ? p : a == 0 ? 0u : qPremultiply(p);
-    }
-  }
+  for (int y = 0; y < image.height(); ++y)
+    PremultiplyRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), reinterpret_cast<QRgb*>(out.scanLine(y)),
+                   image.width());
   return out;
+}
+
+void PremultiplyInPlace(QImage& image) {
+  if (image.format() != QImage::Format_ARGB32) return;
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    PremultiplyRow(line, line, image.width());
+  }
+  image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // ---- shadows ----
@@ -310,38 +394,66 @@ void ApplyExposureCurve(QImage& bitmap, TCurveChannel channel, int adjust) {
 
 namespace {
 
-// dst[x] += src[x] * k over a row, in blocks of eight the compiler turns
-// into vector instructions.
+// dst[x] += (a[x] + b[x]) * k over a row: the kernel is symmetric, so the
+// two taps at the same distance share one multiplication. These loops run
+// over whole rows in blocks of eight, which the compiler turns into vector
+// instructions at every optimisation level.
+inline void AddPairRow(float* __restrict dst, const float* a, const float* b, float k, int n) {
+  int x = 0;
+  for (; x + 8 <= n; x += 8)
+    for (int j = 0; j < 8; ++j) dst[x + j] += (a[x + j] + b[x + j]) * k;
+  for (; x < n; ++x) dst[x] += (a[x] + b[x]) * k;
+}
 inline void AddScaledRow(float* __restrict dst, const float* __restrict src, float k, int n) {
   int x = 0;
   for (; x + 8 <= n; x += 8)
     for (int j = 0; j < 8; ++j) dst[x + j] += src[x + j] * k;
   for (; x < n; ++x) dst[x] += src[x] * k;
 }
+inline void SetScaledRow(float* __restrict dst, const float* __restrict src, float k, int n) {
+  int x = 0;
+  for (; x + 8 <= n; x += 8)
+    for (int j = 0; j < 8; ++j) dst[x + j] = src[x + j] * k;
+  for (; x < n; ++x) dst[x] = src[x] * k;
+}
 
 // One separable pass pair over `planes` float planes of w x h; beyond the
-// edges counts as 0. Loops run over whole rows so that they vectorise.
-void GaussPlanes(std::vector<std::vector<float>>& planes, int w, int h, const std::vector<float>& k, int r) {
+// edges counts as 0, and so do rows before `firstRow` and after `lastRow`
+// (the input holds nothing there, so the horizontal pass skips them).
+// Built twice, the machine picking at load time: with eight-float vectors
+// where the processor has them, with the baseline's four otherwise. The
+// same operations in the same order either way, so the same results.
+__attribute__((target_clones("avx2", "default"))) void GaussPlanes(std::vector<std::vector<float>>& planes, int w,
+                                                                    int h, int firstRow, int lastRow,
+                 const std::vector<float>& k, int r) {
   // Kept between calls: fresh large blocks cost a page fault per page.
   thread_local std::vector<float> tmp, pad;
-  tmp.resize(static_cast<size_t>(w) * h);
+  tmp.assign(static_cast<size_t>(w) * h, 0.0f);
   pad.assign(static_cast<size_t>(w) + 2 * r, 0.0f);
+  const float* centre = k.data() + r;
   for (auto& p : planes) {
-    for (int y = 0; y < h; ++y) {
+    for (int y = firstRow; y <= lastRow; ++y) {
       const float* src = p.data() + static_cast<size_t>(y) * w;
       float* dst = tmp.data() + static_cast<size_t>(y) * w;
       std::copy(src, src + w, pad.begin() + r);
-      std::fill(dst, dst + w, 0.0f);
-      for (int i = 0; i <= 2 * r; ++i) {
-        AddScaledRow(dst, pad.data() + i, k[i], w);
-      }
+      const float* mid = pad.data() + r;
+      SetScaledRow(dst, mid, centre[0], w);
+      for (int i = 1; i <= r; ++i) AddPairRow(dst, mid - i, mid + i, centre[i], w);
     }
     for (int y = 0; y < h; ++y) {
       float* dst = p.data() + static_cast<size_t>(y) * w;
-      std::fill(dst, dst + w, 0.0f);
-      const int lo = std::max(-r, -y), hi = std::min(r, h - 1 - y);
-      for (int i = lo; i <= hi; ++i) {
-        AddScaledRow(dst, tmp.data() + static_cast<size_t>(y + i) * w, k[i + r], w);
+      const float* row = tmp.data() + static_cast<size_t>(y) * w;
+      SetScaledRow(dst, row, centre[0], w);
+      // Both neighbours inside: one multiplication for the pair.
+      const int both = std::min({r, y, h - 1 - y});
+      for (int i = 1; i <= both; ++i) {
+        const size_t d = static_cast<size_t>(i) * w;
+        AddPairRow(dst, row - d, row + d, centre[i], w);
+      }
+      for (int i = both + 1; i <= r; ++i) {
+        const size_t d = static_cast<size_t>(i) * w;
+        if (y - i >= 0) AddScaledRow(dst, row - d, centre[i], w);
+        if (y + i < h) AddScaledRow(dst, row + d, centre[i], w);
       }
     }
   }
@@ -360,49 +472,99 @@ void ApplyBlur(QImage& bitmap, int radius) {
   for (int i = -r; i <= r; ++i) sum += k[i + r] = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
   for (float& v : k) v = static_cast<float>(v / sum);
 
-  // A bitmap of one colour (a tinted shadow) needs its alpha blurred only.
+  // A bitmap of one colour (a tinted shadow) needs its alpha blurred only;
+  // and only the box around its visible pixels, grown by the radius, can
+  // come out visible.
   const QRgb first = w > 0 && h > 0 ? reinterpret_cast<const QRgb*>(bitmap.constScanLine(0))[0] & 0xFFFFFFu : 0;
-  bool oneColour = true;
-  for (int y = 0; y < h && oneColour; ++y) {
+  uint32_t otherColours = 0;
+  int top = h, bottom = -1, left = w, right = -1;
+  for (int y = 0; y < h; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
-    for (int x = 0; x < w; ++x)
-      if ((line[x] & 0xFFFFFFu) != first) {
-        oneColour = false;
-        break;
-      }
+    // Branch-free and in blocks of eight, so it vectorises: any colour but
+    // the first shows here.
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+      uint32_t block = 0;
+      for (int j = 0; j < 8; ++j) block |= line[x + j] ^ first;
+      otherColours |= block & 0xFFFFFFu;
+    }
+    for (; x < w; ++x) otherColours |= (line[x] ^ first) & 0xFFFFFFu;
+    // The visible pixels of the row, sought from both ends.
+    int x0 = 0;
+    while (x0 < w && !(line[x0] >> 24)) ++x0;
+    if (x0 == w) continue;
+    int x1 = w - 1;
+    while (!(line[x1] >> 24)) --x1;
+    top = std::min(top, y);
+    bottom = y;
+    left = std::min(left, x0);
+    right = std::max(right, x1);
   }
+  const bool oneColour = otherColours == 0;
+  // Nothing visible stays nothing visible.
+  if (bottom < 0) return;
+  const int bx = std::max(0, left - r), by = std::max(0, top - r);
+  const int bw = std::min(w - 1, right + r) - bx + 1, bh = std::min(h - 1, bottom + r) - by + 1;
   const int planesCount = oneColour ? 1 : 4;
   thread_local std::vector<std::vector<float>> planes;
   planes.resize(planesCount);
-  for (auto& p : planes) p.resize(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const size_t i = static_cast<size_t>(y) * w + x;
-      const float a = static_cast<float>(qAlpha(line[x]));
-      planes[0][i] = a;
-      if (!oneColour) {
-        // Premultiplied, so transparent pixels lend no colour.
-        planes[1][i] = qRed(line[x]) * a;
-        planes[2][i] = qGreen(line[x]) * a;
-        planes[3][i] = qBlue(line[x]) * a;
-      }
+  for (auto& p : planes) p.resize(static_cast<size_t>(bw) * bh);
+  for (int y = 0; y < bh; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(by + y)) + bx;
+    float* alpha = planes[0].data() + static_cast<size_t>(y) * bw;
+    int x = 0;
+    for (; x + 8 <= bw; x += 8)
+      for (int j = 0; j < 8; ++j) alpha[x + j] = static_cast<float>(line[x + j] >> 24);
+    for (; x < bw; ++x) alpha[x] = static_cast<float>(line[x] >> 24);
+    if (oneColour) continue;
+    for (x = 0; x < bw; ++x) {
+      const size_t i = static_cast<size_t>(y) * bw + x;
+      const float a = alpha[x];
+      // Premultiplied, so transparent pixels lend no colour.
+      planes[1][i] = qRed(line[x]) * a;
+      planes[2][i] = qGreen(line[x]) * a;
+      planes[3][i] = qBlue(line[x]) * a;
     }
   }
-  GaussPlanes(planes, w, h, k, r);
+  GaussPlanes(planes, bw, bh, top - by, bottom - by, k, r);
   for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const size_t i = static_cast<size_t>(y) * w + x;
-      const float a = planes[0][i];
-      const uint8_t a8 = Clamp255(a);
-      if (oneColour) {
-        line[x] = (static_cast<QRgb>(a8) << 24) | first;
-      } else if (a8 == 0) {
-        line[x] = 0;
-      } else {
-        line[x] = qRgba(Clamp255(planes[1][i] / a), Clamp255(planes[2][i] / a), Clamp255(planes[3][i] / a), a8);
+    const bool inside = y >= by && y < by + bh;
+    // Out of the blur's reach everything was and stays transparent; a
+    // picture of many colours has its transparent pixels cleared throughout.
+    if (!oneColour) {
+      for (int x = 0; x < w; ++x)
+        if (!inside || x < bx || x >= bx + bw) line[x] = 0;
+    }
+    if (!inside) continue;
+    const size_t row = static_cast<size_t>(y - by) * bw;
+    const float* alpha = planes[0].data() + row;
+    QRgb* out = line + bx;
+    if (oneColour) {
+      int x = 0;
+#ifdef __SSE2__
+      // Clamp255 four at a time. Below one half the byte is 0; from one half
+      // up, v + 0.5 in float lands on the same side of every whole number
+      // as the exact sum, so truncating it rounds like Clamp255.
+      const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+      const __m128i colour = _mm_set1_epi32(static_cast<int>(first));
+      for (; x + 4 <= bw; x += 4) {
+        // The maximum with zero first: it also turns a NaN into 0.
+        const __m128 v = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(alpha + x), zero), top);
+        const __m128i byte = _mm_andnot_si128(_mm_castps_si128(_mm_cmplt_ps(v, half)),
+                                              _mm_cvttps_epi32(_mm_add_ps(v, half)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_slli_epi32(byte, 24), colour));
       }
+#endif
+      for (; x < bw; ++x) out[x] = (static_cast<QRgb>(Clamp255(alpha[x])) << 24) | first;
+      continue;
+    }
+    for (int x = 0; x < bw; ++x) {
+      const size_t i = row + x;
+      const float a = alpha[x];
+      const uint8_t a8 = Clamp255(a);
+      out[x] = a8 == 0 ? 0u
+                       : qRgba(Clamp255(planes[1][i] / a), Clamp255(planes[2][i] / a), Clamp255(planes[3][i] / a), a8);
     }
   }
 }

@@ -53,6 +53,9 @@ void DrawOverStraight(QImage& canvas, const QImage& picture);
 // A premultiplied copy for drawing, converted here in one pass (the
 // painter's own conversion of a straight picture is far slower).
 QImage PremultipliedCopy(const QImage& image);
+// The same conversion on the picture itself, for one that is made to be
+// drawn and kept: no second picture to fill.
+void PremultiplyInPlace(QImage& image);
 
 // ---- shadows ----
 

@@ -221,9 +221,9 @@ QImage TLayoutRenderer::PlaceholderCanvas(const QImage& placeholder, int opacity
   QImage canvas = placeholder;
   ApplyOpacityToCanvas(canvas, opacity);
   // The same picture in the painter's own format, for the shadow and the object.
-  const QImage drawable = PremultipliedCopy(canvas);
-  canvases_.insert(key, new QImage(drawable), std::max<int>(1, static_cast<int>(drawable.sizeInBytes() / 1024)));
-  return drawable;
+  PremultiplyInPlace(canvas);
+  canvases_.insert(key, new QImage(canvas), std::max<int>(1, static_cast<int>(canvas.sizeInBytes() / 1024)));
+  return canvas;
 }
 
 QImage TLayoutRenderer::PhotoCanvas(const TObjectData& object, QByteArray& key) {
@@ -244,9 +244,9 @@ QImage TLayoutRenderer::PhotoCanvas(const TObjectData& object, QByteArray& key) 
   else if (!parts.Frame.isNull())
     DrawOverStraight(canvas, parts.Frame);
   ApplyOpacityToCanvas(canvas, object.Opacity);
-  const QImage drawable = PremultipliedCopy(canvas);
-  canvases_.insert(key, new QImage(drawable), std::max<int>(1, static_cast<int>(drawable.sizeInBytes() / 1024)));
-  return drawable;
+  PremultiplyInPlace(canvas);
+  canvases_.insert(key, new QImage(canvas), std::max<int>(1, static_cast<int>(canvas.sizeInBytes() / 1024)));
+  return canvas;
 }
 
 QString TLayoutRenderer::FoundFile(const QString& folder, const QString& storedName) {
@@ -321,7 +321,8 @@ void TLayoutRenderer::DrawShadow(QPainter& g, const QImage& canvas, const QByteA
     g.drawImage(target, *hit);
     return;
   }
-  const QImage made = PremultipliedCopy(MakeShadowBitmap(canvas, *shadow));
+  QImage made = MakeShadowBitmap(canvas, *shadow);
+  PremultiplyInPlace(made);
   shadows_.insert(key, new QImage(made), std::max<int>(1, static_cast<int>(made.sizeInBytes() / 1024)));
   g.drawImage(target, made);
 }

@@ -153,6 +153,64 @@ TEST(MaskAlpha, ClearsTheBitsOfTheMasksBlue) {
 
 // ---- shadow texts ----
 
+// Source-over on straight colours: over an opaque pixel each channel is
+// (source * alpha + under * (255 - alpha)) / 255 rounded, for every source
+// alpha; over a transparent one the source shows as it is (an invisible
+// source leaves it alone). Rows of odd width, the transparent pixels mixed
+// in among opaque ones.
+TEST(OverlayDrawing, SourceOverOnStraightColoursForEveryAlpha) {
+  const int w = 259;
+  QImage under(w, 3, QImage::Format_ARGB32), over(w, 3, QImage::Format_ARGB32);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool clear = y == 1 && x % 4 == y + x / 64 % 3;  // one gap in most blocks of four
+      under.setPixel(x, y, clear ? qRgba(9, 8, 7, 0) : qRgba((x * 7 + y) % 256, 255 - x % 256, (x * 31) % 256, 255));
+      over.setPixel(x, y, qRgba((x * 13) % 256, (x * 5 + 100 * y) % 256, 255 - (x * 3) % 256, y == 2 ? 255 - x % 256 : x % 256));
+    }
+  QImage got = under;
+  DrawOverStraight(got, over);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < w; ++x) {
+      const QRgb s = over.pixel(x, y), d = under.pixel(x, y);
+      const int sa = qAlpha(s);
+      QRgb want;
+      if (qAlpha(d) == 0) {
+        want = sa == 0 ? d : s;
+      } else {
+        auto ch = [&](int sc, int dc) { return int(std::lround((sc * sa + dc * (255 - sa)) / 255.0)); };
+        want = qRgba(ch(qRed(s), qRed(d)), ch(qGreen(s), qGreen(d)), ch(qBlue(s), qBlue(d)), 255);
+      }
+      ASSERT_EQ(Hex(got.pixel(x, y)), Hex(want)) << x << "," << y;
+    }
+}
+
+// The renderer's own premultiplied copy and conversion in place against the
+// library's conversion, on rows of opaque, black see-through, invisible
+// coloured and half-transparent pixels, alone and mixed in runs of four,
+// odd widths.
+TEST(OverlayDrawing, PremultipliedCopyMatchesTheLibrarysConversion) {
+  const QRgb kinds[] = {qRgba(10, 200, 30, 255), qRgba(0, 0, 0, 77), qRgba(90, 80, 70, 0), qRgba(200, 100, 50, 128),
+                        qRgba(0, 0, 0, 0)};
+  const int w = 43;
+  QImage in(w, 7, QImage::Format_ARGB32);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < w; ++x) in.setPixel(x, y, kinds[y < 5 ? (x < 20 ? y : (x + y) % 5) : (x * y) % 5]);
+  const QImage want = in.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage inPlace = in;
+  PremultiplyInPlace(inPlace);
+  for (const QImage& got : {PremultipliedCopy(in), inPlace}) {
+    ASSERT_EQ(got.format(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(Hex(reinterpret_cast<const QRgb*>(got.constScanLine(y))[x]),
+                  Hex(reinterpret_cast<const QRgb*>(want.constScanLine(y))[x]))
+            << x << "," << y;
+  }
+  // The picture it was copied from is left as it was.
+  EXPECT_EQ(in.format(), QImage::Format_ARGB32);
+  EXPECT_EQ(Hex(in.pixel(0, 2)), Hex(kinds[2]));
+}
+
 TEST(ShadowText, InlineAndFileFormsWithTheirDefaults) {
   struct {
     const char* text;
