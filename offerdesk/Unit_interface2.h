@@ -17,7 +17,7 @@ class QStackedWidget;
 
 namespace offerdesk {
 
-class TPreviewParts;  // the mock-up's widgets, built in lookpreview.cpp
+struct TPreviewParts;  // the mock-up's widgets, built in lookpreview.cpp
 
 // The look the preview keeps in its own members, filled by the special
 // appliers and used by its hover and drawing handlers.

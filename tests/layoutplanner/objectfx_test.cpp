@@ -412,7 +412,9 @@ TEST_F(ObjectFxRender, ShadowFallsByItsOffsetUnderTheObject) {
     const QImage img = RenderOne(o, 400);
     SCOPED_TRACE(c.cien.toStdString());
     EXPECT_EQ(img.pixel(200, 200), kRed);  // the object over its shadow
-    if (c.shadowAt.x() >= 0) EXPECT_EQ(Hex(img.pixel(c.shadowAt)), Hex(c.colour));
+    if (c.shadowAt.x() >= 0) {
+      EXPECT_EQ(Hex(img.pixel(c.shadowAt)), Hex(c.colour));
+    }
     EXPECT_EQ(qAlpha(img.pixel(c.clearAt)), 0);
     EXPECT_EQ(missing, c.reported.isEmpty() ? QStringList() : QStringList{c.reported});
   }
