@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
@@ -218,6 +219,9 @@ TEST_F(ParametersDialog, UneditableLoginFieldsAreGrey) {
     }
     // What is painted: the disabled FTP password's inside is the grey.
     Find<QCheckBox>("CheckBox1")->click();
+    Form_Parameters->TreeView1->setCurrentItem(Form_Parameters->TreeView1->topLevelItem(5));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form_Parameters->AdvPageControl1->currentWidget()->objectName(), "tsFTP");
     const QImage shot = Form_Parameters->AdvMaskEdit1->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, shot.height() - 4)), grey);
   });
