@@ -13,6 +13,15 @@ using namespace exportwriter;
 
 namespace {
 
+// A page whose fields are all computed (no raw field texts).
+Page Computed(const QByteArray& name, const QByteArray& picture, int seed) {
+  Page p;
+  p.Name = name;
+  p.Picture = picture;
+  p.Seed = seed;
+  return p;
+}
+
 bool Write(const QString& dir, const QString& name, char flags, const QByteArray& container) {
   QFile f(dir + u'/' + name);
   return f.open(QIODevice::WriteOnly) && f.write(QByteArray(1, flags) + container) == container.size() + 1;
@@ -33,13 +42,13 @@ int main(int argc, char** argv) {
   const QByteArray jpeg = EncodePicture(PatternImage(24, 16), "JPEG", 80);
   const QByteArray png = EncodePicture(PatternImage(12, 20, true), "PNG");
   Order plain;
-  plain.Pages = {Page{"page001.jpg", jpeg, 2}, Page{"page002.png", png, 0}};
+  plain.Pages = {Computed("page001.jpg", jpeg, 2), Computed("page002.png", png, 0)};
 
   Order resolutions;
   resolutions.Identifier = "ORDER-7";
-  resolutions.Pages = {Page{"a.jpg", WithJfifDensity(jpeg, 1, 300, 300), 1},
-                       Page{"b.jpg", WithExifResolution(jpeg, 600, 2, 300, 1, 2, true), 0},
-                       Page{"c.png", WithPngPhys(png, 11811, 11811, 1), 3}};
+  resolutions.Pages = {Computed("a.jpg", WithJfifDensity(jpeg, 1, 300, 300), 1),
+                       Computed("b.jpg", WithExifResolution(jpeg, 600, 2, 300, 1, 2, true), 0),
+                       Computed("c.png", WithPngPhys(png, 11811, 11811, 1), 3)};
 
   Order damaged = plain;
   damaged.Pages[0].LengthField = QByteArray("99999999");
