@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -54,6 +55,17 @@ const QColor kDisabledEdit(238, 238, 238);
 const int kHeaderLines[] = {0, 14, 20, 24};
 constexpr int kHeaderRole = Qt::UserRole + 1;
 constexpr int kLineRole = Qt::UserRole + 2;
+
+// The password edits and the encryption list keep the window colour while
+// they can be edited and turn light grey when they cannot; the list is
+// painted with the button role, the edits with the base role.
+void SetEditColour(QWidget* w, bool window) {
+  QPalette pal = w->palette();
+  const QColor c = window ? QApplication::palette(w).color(QPalette::Active, QPalette::Base) : kDisabledEdit;
+  pal.setColor(QPalette::Base, c);
+  if (qobject_cast<QComboBox*>(w)) pal.setColor(QPalette::Button, c);
+  w->setPalette(pal);
+}
 
 // The lab symbol is typed in capitals.
 class TUpperCaseValidator : public QValidator {
@@ -389,7 +401,7 @@ TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLit
     connect(AdvSpinEdit1, &QSpinBox::valueChanged, this, [this] { Modified = true; });
   }
   // 5 FTP and 6 e-mail: the values, the profile files and the connection tests.
-  auto toolbar = [this](const QString& name, const QString& prefix, QWidget* parent, QAction* actions[3]) {
+  auto toolbar = [](const QString& name, const QString& prefix, QWidget* parent, QAction* actions[3]) {
     auto* tb = new QToolBar(parent);
     tb->setObjectName(name);
     tb->setIconSize(QSize(16, 16));
@@ -1061,17 +1073,22 @@ void TForm_Parameters::SetGroupEnabled(QGroupBox* group, bool enabled) {
 
 void TForm_Parameters::CheckBox1Click() {
   SetGroupEnabled(GroupBox3, CheckBox1->isChecked());
+  SetEditColour(AdvMaskEdit1, CheckBox1->isChecked());
   Modified = true;
 }
 
 void TForm_Parameters::CheckBox4Click() {
   SetGroupEnabled(GroupBox4, CheckBox4->isChecked());
-  ComboBox1->setEnabled(CheckBox4->isChecked() && CheckBox5->isChecked());
+  const bool list = CheckBox4->isChecked() && CheckBox5->isChecked();
+  ComboBox1->setEnabled(list);
+  SetEditColour(ComboBox1, list);
+  SetEditColour(AdvMaskEdit2, CheckBox4->isChecked());
   Modified = true;
 }
 
 void TForm_Parameters::CheckBox5Click() {
   ComboBox1->setEnabled(CheckBox5->isChecked());
+  SetEditColour(ComboBox1, CheckBox5->isChecked());
   Modified = true;
 }
 

@@ -638,10 +638,10 @@ struct Builder {
       page->onClick = [form = form, page] { ObiektX_OnClick(form, page); };
       pages << page;
     }
-    c->onResized = [c, &pages, tabH] {
+    c->onResized = [c, &pages] {
       for (TPvControl* pg : pages) pg->SetBoundsNow(0, tabH, c->width(), c->height() - tabH);
     };
-    c->onPaint = [c, styler, tabs, active, tabH](QPainter& g) {
+    c->onPaint = [styler, tabs, active](QPainter& g) {
       TLookObject* t = styler->Part(QStringLiteral("TabAppearance"));
       const int rounding = styler->Int(QStringLiteral("TabRounding"));
       auto* tabFont = dynamic_cast<TLookFont*>(static_cast<TLookPart*>(t)->Part(QStringLiteral("Font")));
@@ -688,7 +688,7 @@ struct Builder {
 
   void Grid(TPvControl* c, TPvGridData& d, bool sample) {
     c->setFocusPolicy(Qt::ClickFocus);
-    c->onPaint = [form = form, c, &d, sample](QPainter& g) {
+    c->onPaint = [c, &d](QPainter& g) {
       g.setRenderHint(QPainter::Antialiasing, false);
       g.fillRect(c->rect(), Q(c->Int(QStringLiteral("Color"))));
       TLookObject* look = c->Part(QStringLiteral("ControlLook"));

@@ -1,5 +1,8 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QLineEdit>
@@ -194,6 +197,48 @@ TEST_F(ParametersDialog, PagesAndEnabling) {
     int pos = 0;
     Find<QLineEdit>("AdvEdit1")->validator()->validate(typed, pos);
     EXPECT_EQ(typed, "AB1");
+  });
+}
+
+// The FTP and e-mail passwords and the encryption list turn light grey while
+// they cannot be edited and take the window colour back when they can; the
+// list follows the box clicked last (both boxes for "Send e-mail", its own
+// alone for "SSL/TLS").
+TEST_F(ParametersDialog, UneditableLoginFieldsAreGrey) {
+  const QColor grey(238, 238, 238);
+  struct Step {
+    const char* click;
+    bool ftpPassGrey, mailPassGrey, listGrey;
+  };
+  const Step steps[] = {
+      {"CheckBox1", true, false, false},  {"CheckBox5", true, false, true},  {"CheckBox5", true, false, false},
+      {"CheckBox4", true, true, true},    {"CheckBox1", false, true, true},  {"CheckBox4", false, false, false},
+      {"CheckBox5", false, false, true},  {"CheckBox4", false, true, true},  {"CheckBox4", false, false, true},
+  };
+  Show([&] {
+    for (const char* box : {"CheckBox1", "CheckBox4", "CheckBox5"})
+      if (!Find<QCheckBox>(box)->isChecked()) Find<QCheckBox>(box)->click();
+    QWidget* fields[] = {Form_Parameters->AdvMaskEdit1, Form_Parameters->AdvMaskEdit2, Form_Parameters->ComboBox1};
+    for (QWidget* w : fields) EXPECT_NE(w->palette().color(QPalette::Base), grey) << w->objectName().toStdString();
+    int n = 0;
+    for (const Step& s : steps) {
+      SCOPED_TRACE(testing::Message() << "step " << ++n << " clicks " << s.click);
+      Find<QCheckBox>(s.click)->click();
+      const bool grey3[] = {s.ftpPassGrey, s.mailPassGrey, s.listGrey};
+      for (int i = 0; i < 3; ++i) {
+        const QPalette pal = fields[i]->palette();
+        EXPECT_EQ(pal.color(QPalette::Disabled, QPalette::Base) == grey, grey3[i]) << fields[i]->objectName().toStdString();
+        EXPECT_EQ(pal.color(QPalette::Active, QPalette::Base) == grey, grey3[i]) << fields[i]->objectName().toStdString();
+      }
+      EXPECT_EQ(Form_Parameters->ComboBox1->palette().color(QPalette::Button) == grey, s.listGrey);
+    }
+    // What is painted: the disabled FTP password's inside is the grey.
+    Find<QCheckBox>("CheckBox1")->click();
+    Form_Parameters->TreeView1->setCurrentItem(Form_Parameters->TreeView1->topLevelItem(5));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form_Parameters->AdvPageControl1->currentWidget()->objectName(), "tsFTP");
+    const QImage shot = Form_Parameters->AdvMaskEdit1->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, shot.height() - 4)), grey);
   });
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/fbdb.h"
 #include "support/testdb.h"
+#include "support/timescale.h"
 
 using platform::Database;
 using platform::DataSet;
@@ -27,19 +28,19 @@ class Holder {
     proc_.setProcessEnvironment(env);
     proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proc_.start(QStringLiteral(FBHOLDER_EXE), {database, sql});
-    if (!proc_.waitForStarted(10000)) {
+    if (!proc_.waitForStarted(testsupport::Scaled(10000))) {
       answer_ = "error: not started";
       return;
     }
-    if (proc_.waitForReadyRead(30000)) answer_ = QString::fromUtf8(proc_.readLine()).trimmed();
+    if (proc_.waitForReadyRead(testsupport::Scaled(30000))) answer_ = QString::fromUtf8(proc_.readLine()).trimmed();
   }
   ~Holder() { Finish(); }
   const QString& Answer() const { return answer_; }
   int Finish() {
     if (proc_.state() == QProcess::NotRunning) return proc_.exitCode();
     proc_.closeWriteChannel();
-    if (!proc_.waitForFinished(15000)) proc_.kill();
-    proc_.waitForFinished(5000);
+    if (!proc_.waitForFinished(testsupport::Scaled(15000))) proc_.kill();
+    proc_.waitForFinished(testsupport::Scaled(5000));
     return proc_.exitCode();
   }
 

@@ -18,6 +18,7 @@
 #include "platform/fbdb.h"
 #include "support/fbserver.h"
 #include "support/testdb.h"
+#include "support/timescale.h"
 
 namespace {
 
@@ -73,12 +74,12 @@ class Program {
       sigprocmask(SIG_SETMASK, &none, nullptr);
     });
     proc_.start(QStringLiteral(VANTOR_BIN_DIR "/") + name, {});
-    started_ = proc_.waitForStarted(10000);
+    started_ = proc_.waitForStarted(testsupport::Scaled(10000));
   }
   ~Program() {
     if (proc_.state() != QProcess::NotRunning) {
       proc_.kill();
-      proc_.waitForFinished(5000);
+      proc_.waitForFinished(testsupport::Scaled(5000));
     }
   }
   bool Started() const { return started_; }
@@ -147,10 +148,10 @@ TEST(ProgramSignals, OfferDeskClosesThroughItsCloseHandlerWithTheCatalogueOpen) 
     const QString db = ProvideCatalogue(home);
     Program od(home, "OfferDesk");
     ASSERT_TRUE(od.Started());
-    ASSERT_TRUE(WaitFor([&] { return od.HasOpen(db); }, 30000)) << "the catalogue was never opened";
-    QThread::msleep(200);
+    ASSERT_TRUE(WaitFor([&] { return od.HasOpen(db); }, testsupport::Scaled(30000))) << "the catalogue was never opened";
+    QThread::msleep(testsupport::Scaled(200));
     od.Send(c.signo);
-    EXPECT_TRUE(od.EndsNormally(10000));
+    EXPECT_TRUE(od.EndsNormally(testsupport::Scaled(10000)));
     const QString ini = ReadAll(home.DataFolder() + "OfferDesk.ini");
     EXPECT_TRUE(ini.contains("Database=" + db)) << "settings not written: " << ini.toStdString();
   }
@@ -166,12 +167,12 @@ TEST(ProgramSignals, OfferDeskClosesWhileItsMessageBoxIsOpen) {
   bad.close();
   Program od(home, "OfferDesk");
   ASSERT_TRUE(od.Started());
-  ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(home.LockFolder() + "/fb_init"); }, 30000))
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(home.LockFolder() + "/fb_init"); }, testsupport::Scaled(30000)))
       << "the client never tried the catalogue";
-  QThread::msleep(700);  // the box is up
+  QThread::msleep(testsupport::Scaled(700));  // the box is up
   ASSERT_TRUE(od.Running());
   od.Send(SIGTERM);
-  EXPECT_TRUE(od.EndsNormally(10000));
+  EXPECT_TRUE(od.EndsNormally(testsupport::Scaled(10000)));
   EXPECT_TRUE(ReadAll(home.DataFolder() + "OfferDesk.ini").contains("[Options]"));
 }
 
@@ -179,7 +180,7 @@ TEST(ProgramSignals, TwoCopiesOfOfferDeskWorkOnOneCatalogue) {
   Home home;
   const QString db = ProvideCatalogue(home);
   Program first(home, "OfferDesk");
-  ASSERT_TRUE(WaitFor([&] { return first.HasOpen(db); }, 30000));
+  ASSERT_TRUE(WaitFor([&] { return first.HasOpen(db); }, testsupport::Scaled(30000)));
   // The second copy gets a data folder of its own (a copy sharing the data
   // folder finds the log file held and says so in a box first) whose
   // settings name the first one's catalogue; the lock folder is the user's.
@@ -190,12 +191,13 @@ TEST(ProgramSignals, TwoCopiesOfOfferDeskWorkOnOneCatalogue) {
   ini.write(("[Options]\nDatabase=" + db + "\n").toUtf8());
   ini.close();
   Program second(home, "OfferDesk", {}, otherData.path());
-  EXPECT_TRUE(WaitFor([&] { return second.HasOpen(db); }, 30000)) << "the second copy could not open the catalogue";
-  QThread::msleep(200);
+  EXPECT_TRUE(WaitFor([&] { return second.HasOpen(db); }, testsupport::Scaled(30000)))
+      << "the second copy could not open the catalogue";
+  QThread::msleep(testsupport::Scaled(200));
   second.Send(SIGTERM);
   first.Send(SIGTERM);
-  EXPECT_TRUE(second.EndsNormally(10000));
-  EXPECT_TRUE(first.EndsNormally(10000));
+  EXPECT_TRUE(second.EndsNormally(testsupport::Scaled(10000)));
+  EXPECT_TRUE(first.EndsNormally(testsupport::Scaled(10000)));
 }
 
 // How many connections the program holds on the server's catalogue.
@@ -225,10 +227,10 @@ TEST(ProgramSignals, OfferDeskWorksOnACatalogueOnAServerAndDetachesOnASignal) {
   Program od(home, "OfferDesk");
   ASSERT_TRUE(od.Started());
   const qint64 pid = od.Pid();
-  EXPECT_TRUE(WaitFor([&] { return AttachmentsOf(name, pid) == 1; }, 30000))
+  EXPECT_TRUE(WaitFor([&] { return AttachmentsOf(name, pid) == 1; }, testsupport::Scaled(30000)))
       << "OfferDesk did not connect to the server";
   od.Send(SIGTERM);
-  EXPECT_TRUE(od.EndsNormally(10000));
+  EXPECT_TRUE(od.EndsNormally(testsupport::Scaled(10000)));
   EXPECT_EQ(AttachmentsOf(name, pid), 0) << "the connection was left to the server to clean up";
   EXPECT_TRUE(ReadAll(home.DataFolder() + "OfferDesk.ini").contains("Database=" + name));
 }
@@ -239,12 +241,12 @@ TEST(ProgramSignals, OrderExtractorWritesItsSettingsAndRemovesItsTemporaryFolder
     Home home;
     Program oe(home, "OrderExtractor");
     ASSERT_TRUE(oe.Started());
-    ASSERT_TRUE(WaitFor([&] { return !TempFolders(home.TempFolder()).isEmpty(); }, 20000))
+    ASSERT_TRUE(WaitFor([&] { return !TempFolders(home.TempFolder()).isEmpty(); }, testsupport::Scaled(20000)))
         << "no temporary folder was made";
-    QThread::msleep(300);
+    QThread::msleep(testsupport::Scaled(300));
     ASSERT_TRUE(oe.Catches(c.signo));
     oe.Send(c.signo);
-    EXPECT_TRUE(oe.EndsNormally(10000));
+    EXPECT_TRUE(oe.EndsNormally(testsupport::Scaled(10000)));
     EXPECT_TRUE(ReadAll(home.DataFolder() + "OrderExtractor.ini").contains("[Dane]"));
     EXPECT_EQ(TempFolders(home.TempFolder()), QStringList()) << "the temporary folder was left behind";
   }
@@ -255,11 +257,11 @@ TEST(ProgramSignals, OrderExtractorClosesWhileItsErrorBoxIsOpen) {
   Home home;
   Program oe(home, "OrderExtractor", home.Path() + "/no-such-folder");
   ASSERT_TRUE(oe.Started());
-  ASSERT_TRUE(WaitFor([&] { return oe.Catches(SIGTERM); }, 20000));
-  QThread::msleep(1500);
+  ASSERT_TRUE(WaitFor([&] { return oe.Catches(SIGTERM); }, testsupport::Scaled(20000)));
+  QThread::msleep(testsupport::Scaled(1500));
   ASSERT_TRUE(oe.Running());
   oe.Send(SIGTERM);
-  EXPECT_TRUE(oe.EndsNormally(10000));
+  EXPECT_TRUE(oe.EndsNormally(testsupport::Scaled(10000)));
   EXPECT_TRUE(ReadAll(home.DataFolder() + "OrderExtractor.ini").contains("[Dane]"));
 }
 
@@ -269,10 +271,10 @@ TEST(ProgramSignals, LayoutPlannerEndsNormally) {
     Home home;
     Program lp(home, "LayoutPlanner");
     ASSERT_TRUE(lp.Started());
-    ASSERT_TRUE(WaitFor([&] { return lp.Catches(c.signo); }, 20000));
-    QThread::msleep(300);
+    ASSERT_TRUE(WaitFor([&] { return lp.Catches(c.signo); }, testsupport::Scaled(20000)));
+    QThread::msleep(testsupport::Scaled(300));
     lp.Send(c.signo);
-    EXPECT_TRUE(lp.EndsNormally(10000));
+    EXPECT_TRUE(lp.EndsNormally(testsupport::Scaled(10000)));
   }
 }
 

@@ -1,4 +1,5 @@
 #include "support/fbserver.h"
+#include "support/timescale.h"
 
 #include <signal.h>
 
@@ -51,10 +52,10 @@ QString Isql(const QProcessEnvironment& env, const QStringList& args, const QByt
   p.setProcessEnvironment(env);
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start(kIsql, args);
-  if (!p.waitForStarted(10000)) return QStringLiteral("isql-fb did not start");
+  if (!p.waitForStarted(Scaled(10000))) return QStringLiteral("isql-fb did not start");
   p.write(input);
   p.closeWriteChannel();
-  if (!p.waitForFinished(60000)) {
+  if (!p.waitForFinished(Scaled(60000))) {
     p.kill();
     return QStringLiteral("isql-fb did not finish");
   }
@@ -159,13 +160,13 @@ bool FirebirdServer::Launch() {
   proc_.setProcessEnvironment(env);
   proc_.setProcessChannelMode(QProcess::MergedChannels);
   proc_.start(kServer, {});
-  if (!proc_.waitForStarted(10000)) {
+  if (!proc_.waitForStarted(Scaled(10000))) {
     error_ = QStringLiteral("the server did not start: ") + proc_.errorString();
     return false;
   }
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 20000) {
+  while (t.elapsed() < Scaled(20000)) {
     if (proc_.state() == QProcess::NotRunning || proc_.waitForFinished(0)) {
       error_ = QStringLiteral("the server ended at start: ") + QString::fromLocal8Bit(proc_.readAll());
       return false;
@@ -181,7 +182,7 @@ bool FirebirdServer::Launch() {
   }
   error_ = QStringLiteral("the server did not listen on port ") + QString::number(port_);
   proc_.kill();
-  proc_.waitForFinished(5000);
+  proc_.waitForFinished(Scaled(5000));
   return false;
 }
 
@@ -191,9 +192,9 @@ void FirebirdServer::Stop() {
   if (proc_.state() == QProcess::NotRunning) return;
   ::kill(pid_t(proc_.processId()), SIGTERM);
   // With attachments open the server can take long over its own shutdown.
-  if (!proc_.waitForFinished(5000)) {
+  if (!proc_.waitForFinished(Scaled(5000))) {
     proc_.kill();
-    proc_.waitForFinished(5000);
+    proc_.waitForFinished(Scaled(5000));
   }
 }
 

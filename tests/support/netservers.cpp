@@ -1,4 +1,5 @@
 #include "support/netservers.h"
+#include "support/timescale.h"
 
 #include <QDeadlineTimer>
 #include <QTcpServer>
@@ -11,12 +12,12 @@ LoopbackServer::LoopbackServer(const QString& mode, const QStringList& args) {
   // other Python the PATH finds first.
   proc_.start(QStringLiteral("/usr/bin/python3"),
               QStringList{QStringLiteral(VANTOR_SOURCE_DIR "/tests/support/netservers.py"), mode} + args);
-  if (!proc_.waitForStarted(10000)) {
+  if (!proc_.waitForStarted(Scaled(10000))) {
     error_ = proc_.errorString();
     return;
   }
   QByteArray out;
-  QDeadlineTimer deadline(30000);  // a loaded machine imports slowly
+  QDeadlineTimer deadline(Scaled(30000));  // a loaded machine imports slowly
   while (!deadline.hasExpired()) {
     if (proc_.canReadLine() || proc_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
       out += proc_.readLine();
@@ -36,7 +37,7 @@ LoopbackServer::~LoopbackServer() {
   if (proc_.state() == QProcess::NotRunning) return;
   // Nothing of the servers' state is kept, so they are simply ended.
   proc_.kill();
-  proc_.waitForFinished(5000);
+  proc_.waitForFinished(Scaled(5000));
 }
 
 int ClosedPort() {
@@ -54,7 +55,7 @@ TestCertificate::TestCertificate() {
   p.start(QStringLiteral("openssl"),
           {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2",
            "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
-  ok = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  ok = p.waitForFinished(Scaled(30000)) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 }  // namespace testsupport
