@@ -269,7 +269,11 @@ TEST_F(StandardData, NumberEditorNeverChangesTheTypedValue) {
     const char* stored;
   };
   const Case cases[] = {
-      {"20", "10", "15", "15"},  // limits stored before they were checked
+      // Limits stored in the wrong order before they were checked: the row
+      // is refused as a whole (the limits must be mended first), never
+      // stored with a value the editor chose.
+      {"20", "10", "15", "0"},
+      {"20", "null", "15", "15"},
       {"null", "10", "15", "15"},
       {"0", "100", "42", "42"},
       {"-5", "5", "-3", "-3"},
