@@ -1,11 +1,18 @@
 // Shows the look editor on a catalogue whose INTERFEJS holds the built-in
 // defaults, a base style and 200 further rows (loading, applying to the
 // preview and reading back included) and prints the time to the painted
-// window, then the time of a base-style change.
+// window, then the time of a base-style change, then the time from the
+// main window's show request to the first frame painted of the editor's
+// window as the user gets it (modal, through the event loop). With DISPLAY
+// set the windows go to that X server (run it under a window manager);
+// without one they are drawn off screen.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -51,6 +58,37 @@ void Fill(const QString& path) {
   tr.Commit();
 }
 
+// Ends the modal showing once the window's first frame is painted: the
+// window's own paint comes first in a paint pass, its children and the flush
+// to the screen follow within the same pass, so the frame is complete when
+// the event posted from that first paint is handled.
+class FirstFrame : public QObject {
+ public:
+  FirstFrame(QWidget* window, const QElapsedTimer& since) : window_(window), since_(since) {
+    window_->installEventFilter(this);
+  }
+  ~FirstFrame() override { window_->removeEventFilter(this); }
+  double ms = -1;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == window_ && e->type() == QEvent::Paint && !seen_) {
+      seen_ = true;
+      QTimer::singleShot(0, window_, [this] {
+        ms = since_.nsecsElapsed() / 1e6;
+        offerdesk::Form_Interface->LookModified = false;
+        offerdesk::Form_Interface->close();
+      });
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  const QElapsedTimer& since_;
+  bool seen_ = false;
+};
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -59,7 +97,7 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
   qputenv("XDG_DATA_HOME", home.path().toUtf8());
   QApplication app(argc, argv);
@@ -72,6 +110,18 @@ int main(int argc, char** argv) {
   f->ConnectDatabase();
   offerdesk::TForm_Interface* e = offerdesk::Form_Interface;
 
+  // From the show request (the main window's action) to the first painted
+  // frame, the modal loop, the window manager's mapping and every child
+  // painted included.
+  std::vector<double> frames;
+  for (int run = 0; run < 7; ++run) {
+    QElapsedTimer t;
+    FirstFrame watch(e, t);
+    t.start();
+    f->aInterfaceExecute();
+    frames.push_back(watch.ms);
+    QApplication::processEvents();
+  }
   std::vector<double> shows, styles;
   for (int run = 0; run < 7; ++run) {
     QElapsedTimer t;
@@ -92,6 +142,9 @@ int main(int argc, char** argv) {
     e->close();
     QApplication::processEvents();
   }
+  std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
+  std::printf("look editor, show request to first painted frame: median %.1f ms, first %.1f ms (target <= 300 ms)\n",
+              Median(frames), frames.front());
   std::printf("look editor shown (defaults + 200 rows, applied and read back): median %.1f ms, first %.1f ms\n",
               Median(shows), shows.front());
   std::printf("base style change: median %.1f ms, first %.1f ms\n", Median(styles), styles.front());

@@ -310,7 +310,7 @@ class TColorSlider : public QFrame {
   void keyPressEvent(QKeyEvent* e) override {
     if (onKey) onKey(e->key(), e->modifiers());
     switch (e->key()) {
-      case Qt::Key_Plus: case Qt::Key_Equal: case Qt::Key_Minus: case Qt::Key_PageUp:
+      case Qt::Key_Plus: case Qt::Key_Equal: case Qt::Key_Minus: case Qt::Key_Underscore: case Qt::Key_PageUp:
       case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End:
         e->accept();
         break;
@@ -843,7 +843,8 @@ void TForm_Color::PanelX_OnKeyDown(QChar letter, int key, Qt::KeyboardModifiers)
     int v = ch.Value;
     switch (key) {
       case Qt::Key_Plus: case Qt::Key_Equal: v += 1; break;
-      case Qt::Key_Minus: v -= 1; break;
+      // The minus key with Shift held (the underscore) is still the minus key.
+      case Qt::Key_Minus: case Qt::Key_Underscore: v -= 1; break;
       case Qt::Key_PageUp: v += ch.PageStep; break;
       case Qt::Key_PageDown: v -= ch.PageStep; break;
       case Qt::Key_Home: v = ch.Min; break;
@@ -1167,9 +1168,9 @@ void TForm_Color::SG1ClickCell(int col, int row) {
       EndPaletteAddMode();
       return;
     }
+    // The cell's own alpha is kept also when the picker is shown without
+    // alpha: the swatch looks opaque, the reported colour is the stored one.
     CurrentColor = TextToArgb(cells_[i]);
-    // Shown without alpha, a pick is opaque like every other input.
-    if (!WithAlpha) CurrentColor |= 0xFF000000u;
     ReadColorChannels();
     if (WithAlpha) {
       SetChannelValue(u'A', a_);

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -11,6 +12,30 @@
 #include "common/pictures.h"
 
 namespace common {
+
+namespace {
+// Enter that the embedded selection gets from one of its fields (it has no
+// button of its own to press) ends the whole dialog as OK.
+class TEnterIsOk : public QObject {
+ public:
+  TEnterIsOk(QDialog* dialog, QObject* parent) : QObject(parent), dialog_(dialog) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* k = static_cast<QKeyEvent*>(event);
+      if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+        dialog_->accept();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QDialog* dialog_;
+};
+}  // namespace
 
 bool ExecuteFontDialog(QWidget* parent, TFontSpec& font) {
   QDialog dlg(parent);
@@ -45,10 +70,18 @@ bool ExecuteFontDialog(QWidget* parent, TFontSpec& font) {
   row->addWidget(colourButton);
   row->addStretch(1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+  // Enter in a field of the embedded selection reaches the dialog: OK.
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
   row->addWidget(buttons);
   v->addLayout(row);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  // The embedded selection is a dialog of its own that ends itself on Enter
+  // in its lists (and on Escape): that ends the whole dialog, never the
+  // embedded part alone.
+  fd->installEventFilter(new TEnterIsOk(&dlg, fd));
+  QObject::connect(fd, &QDialog::accepted, &dlg, &QDialog::accept);
+  QObject::connect(fd, &QDialog::rejected, &dlg, &QDialog::reject);
   if (dlg.exec() != QDialog::Accepted) return false;
   // Only what the user changed is taken: a family missing here (shown as
   // a substitute) keeps its name when only the size or style was changed.

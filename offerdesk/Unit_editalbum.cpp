@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QAbstractItemView>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -285,8 +286,8 @@ TForm_EditAlbum::TForm_EditAlbum(QWidget* parent) : platform::TForm(QStringLiter
   Form_EditAlbum = this;
   SetCaption(QStringLiteral("Edit album"));
   SetPosition(platform::TPosition::ScreenCenter);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog);
+  SetFormBorder(platform::TFormBorder::FixedSystemMenu);
   setFixedSize(633, 416);
 
   ActionList1 = new QObject(this);
@@ -579,7 +580,8 @@ void TForm_EditAlbum::BuildBasicPage() {
   auto sizeEdit = [this](const char* name) {
     auto* e = new QLineEdit(tsPodst);
     e->setObjectName(QString::fromLatin1(name));
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(-?\d{0,9})")), e));
+    // Sizes and the resolution are non-negative whole numbers.
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(\d{0,9})")), e));
     e->setMaximumWidth(80);
     e->setMouseTracking(true);
     e->installEventFilter(this);
@@ -1131,8 +1133,19 @@ void TForm_EditAlbum::FormClose() {
 }
 
 void TForm_EditAlbum::keyPressEvent(QKeyEvent* e) {
-  if (IsShownModal() && HandleEditorKey(e, focusWidget(), aOk, aCancel, false)) return;
+  // Enter is OK from every control, the page tree and the grids included,
+  // except while a grid cell is being edited: there it ends the cell edit.
+  if (IsShownModal() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && EditingAnyCell()) return;
+  if (IsShownModal() && HandleEditorKey(e, focusWidget(), aOk, aCancel, true)) return;
   platform::TForm::keyPressEvent(e);
+}
+
+bool TForm_EditAlbum::EditingAnyCell() const {
+  const QWidget* f = QApplication::focusWidget();
+  // A cell editor is a widget inside a grid that has the focus in its place.
+  for (const QWidget* w = f ? f->parentWidget() : nullptr; w && w != this; w = w->parentWidget())
+    if (qobject_cast<const QAbstractItemView*>(w)) return true;
+  return false;
 }
 
 // ---- page tree ------------------------------------------------------------------------------

@@ -194,6 +194,8 @@ class TForm_EditAlbum : public platform::TForm {
   void FormClose() override;
   void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A cell of one of the window's grids is being edited.
+  bool EditingAnyCell() const;
 
  private:
   void BuildFrame();

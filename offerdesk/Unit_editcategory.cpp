@@ -30,8 +30,8 @@ TForm_EditCategory::TForm_EditCategory(QWidget* parent)
   Form_EditCategory = this;
   SetCaption(QStringLiteral("Edit Category"));
   SetPosition(platform::TPosition::ScreenCenter);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog);
+  SetFormBorder(platform::TFormBorder::FixedSystemMenu);
   setFixedSize(361, 201);
 
   ActionList1 = new QObject(this);

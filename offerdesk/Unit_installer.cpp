@@ -92,17 +92,20 @@ QString TLabeledEdit::LabelCaption() const { return label_->text(); }
 
 // ---------------------------------------------------------------------------
 
+// The dialog's designed outer height.
+constexpr int kOuterHeight = 635;
+
 TForm_Installer::TForm_Installer(QWidget* parent)
     : platform::TForm(QStringLiteral("Form_Installer"), 11000, parent) {
   Form_Installer = this;
   RegisterLabeledEditProperties();
   SetCaption(QStringLiteral("Application installer"));
   SetPosition(platform::TPosition::ScreenCenter);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog);
+  SetFormBorder(platform::TFormBorder::SizeableSystemMenu);
   setMinimumWidth(455);
-  resize(560, 600);
-  setFixedHeight(600);
+  resize(560, kOuterHeight);
+  setFixedHeight(kOuterHeight);
 
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(6, 0, 6, 6);
@@ -279,7 +282,19 @@ QString TForm_Installer::FieldCaption(int index) const {
   return field ? field->LabelCaption() : QString();
 }
 
+void TForm_Installer::KeepOuterHeight() {
+  int frame = frameGeometry().height() - geometry().height();
+  // Before the window manager has framed the window, the main window's
+  // frame stands for it.
+  if (frame <= 0 && Form1 && Form1->isVisible()) frame = Form1->frameGeometry().height() - Form1->geometry().height();
+  const int client = kOuterHeight - std::max(0, frame);
+  if (height() != client) setFixedHeight(client);
+}
+
+void TForm_Installer::FormActivate() { KeepOuterHeight(); }
+
 void TForm_Installer::FormShow() {
+  KeepOuterHeight();
   ScriptLines = std::make_unique<TScriptLines>();
   AdvEditBtn1->SetText(Form1 ? Form1->InnoSetupPath : QString());
   Modified = false;
@@ -402,11 +417,12 @@ void TForm_Installer::aOpenExecute() {
 
 bool TForm_Installer::aSaveExecute() {
   if (!FileExists(ScriptPath)) return aSaveAsExecute();
-  if (Form1) {
+  const bool saved = SaveScript();
+  // The settings remember only a script that was written.
+  if (saved && Form1) {
     Form1->InnoSetupPath = AdvEditBtn1->Text();
     Form1->InstallScriptPath = ScriptPath;
   }
-  const bool saved = SaveScript();
   ShowScriptStatus();
   return saved;
 }
@@ -419,12 +435,16 @@ bool TForm_Installer::aSaveAsExecute() {
   const QString file = platform::Dialogs().SaveFile(this, req);
   bool saved = false;
   if (!file.isEmpty()) {
+    const QString before = ScriptPath;
     ScriptPath = file;
-    if (Form1) {
+    saved = SaveScript();
+    if (!saved) {
+      // Nothing was written there: the script is still the one it was.
+      ScriptPath = before;
+    } else if (Form1) {
       Form1->InnoSetupPath = AdvEditBtn1->Text();
       Form1->InstallScriptPath = ScriptPath;
     }
-    saved = SaveScript();
   }
   ShowScriptStatus();
   return saved;

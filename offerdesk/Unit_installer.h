@@ -95,11 +95,15 @@ class TForm_Installer : public platform::TForm {
 
  protected:
   void FormShow() override;
+  void FormActivate() override;
   void FormCloseQuery(bool& canClose) override;
   void FormClose() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The window's outer height (title bar and frame included) is fixed: the
+  // client area gives way to the frame the window manager draws.
+  void KeepOuterHeight();
   QString Text(int number) const;
   void ZmianyNaTRUE();
   void BrowseFile(TLabeledEdit* field, const QString& ext, const QString& filter);

@@ -38,7 +38,8 @@ TForm_Materials::TForm_Materials(QWidget* parent) : platform::TForm(QStringLiter
   Form_Materials = this;
   SetCaption(QStringLiteral("Materials"));
   SetPosition(platform::TPosition::ScreenCenter);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog);
+  SetFormBorder(platform::TFormBorder::SizeableSystemMenu);
   resize(828, 452);
 
   sqlMaterialy = new platform::DataSet(Form1 ? Form1->IBTransaction1 : nullptr, this);

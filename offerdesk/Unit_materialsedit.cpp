@@ -39,8 +39,8 @@ TForm_MaterialsEdit::TForm_MaterialsEdit(QWidget* parent)
   Form_MaterialsEdit = this;
   SetCaption(QStringLiteral("Edit material"));
   SetPosition(platform::TPosition::ScreenCenter);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog);
+  SetFormBorder(platform::TFormBorder::FixedSystemMenu);
   setFixedSize(419, 281);
 
   ActionList1 = new QObject(this);

@@ -166,7 +166,8 @@ TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLit
   Form_Parameters = this;
   SetCaption(QStringLiteral("Parameters"));
   SetPosition(platform::TPosition::ScreenCenter);
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog);
+  SetFormBorder(platform::TFormBorder::FixedSystemMenu);
   setMinimumSize(700, 500);
   resize(700, 500);
   sqlParametry = new platform::DataSet(nullptr, this);
@@ -907,6 +908,32 @@ QWidget* TForm_Parameters::ControlOf(const QString& valueKey) const {
   return findChild<QWidget*>(key->control);
 }
 
+namespace {
+// Whether a form row's field holds the control: the field itself, a widget
+// around it, or a row of several controls (a layout) with it inside.
+bool FieldHolds(QLayoutItem* item, QWidget* control) {
+  if (!item) return false;
+  if (QWidget* w = item->widget()) return w == control || w->isAncestorOf(control);
+  if (QLayout* l = item->layout())
+    for (int i = 0; i < l->count(); ++i)
+      if (FieldHolds(l->itemAt(i), control)) return true;
+  return false;
+}
+}  // namespace
+
+QLabel* TForm_Parameters::RowLabelOf(QWidget* control) const {
+  if (!control) return nullptr;
+  for (QFormLayout* form : findChildren<QFormLayout*>()) {
+    for (int r = 0; r < form->rowCount(); ++r) {
+      if (!FieldHolds(form->itemAt(r, QFormLayout::FieldRole), control)) continue;
+      QLayoutItem* li = form->itemAt(r, QFormLayout::LabelRole);
+      if (auto* label = li ? qobject_cast<QLabel*>(li->widget()) : nullptr; label && !label->text().isEmpty())
+        return label;
+    }
+  }
+  return nullptr;
+}
+
 void TForm_Parameters::LoadParameters() {
   loaded_ = LoadParamValues(*sqlParametry, SwitchLines());
   ApplyValues(loaded_);
@@ -924,10 +951,8 @@ bool TForm_Parameters::SaveParameters() {
       TreeView1->setCurrentItem(TreeView1->topLevelItem(i));
       field = TreeView1->topLevelItem(i)->text(0);
     }
-  if (control)
-    for (QFormLayout* form : findChildren<QFormLayout*>())
-      if (auto* label = qobject_cast<QLabel*>(form->labelForField(control)); label && !label->text().isEmpty())
-        field += QStringLiteral(" >> ") + label->text();
+  if (QLabel* label = RowLabelOf(control); label && !label->text().isEmpty())
+    field += QStringLiteral(" >> ") + label->text();
   const QString text = fault.badCharacter ? Text(6019) : Text(6018);
   platform::Dialogs().MessageBox(this, platform::Format(text, field), Caption(), platform::MsgType::Warning,
                                  platform::mbOK, platform::mbOK);
@@ -956,6 +981,9 @@ void TForm_Parameters::FormShow() {
   CheckBox8->setEnabled(CheckBox7->isChecked());
   CheckBox9->setEnabled(CheckBox7->isChecked());
   CheckBox11->setEnabled(CheckBox10->isChecked());
+  // The open buttons follow their links also when a text did not change
+  // from what the edit held before (empty at the first show).
+  ZmianaLinkow();
   TreeView1->expandAll();
   TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
   TreeView1->setFocus();
@@ -1239,7 +1267,10 @@ void TForm_Parameters::TestLine(const QString& line) {
 
 void TForm_Parameters::FailTest(const QString& message, bool beep) {
   if (beep) platform::Dialogs().Beep();
-  TestLine(message);
+  // The library's note of the fault is often the very reason it returns
+  // (a refused certificate): the reason then stands once in the log.
+  const QStringList logged = testMemo_ ? testMemo_->toPlainText().split(u'\n') : QStringList();
+  if (!logged.contains(message)) TestLine(message);
   TestLine(QString(testHyphens_, u'-'));
   if (testMemo_ == Memo1) TestLine(Text(6004));
   TestLine(Text(testMemo_ == Memo1 ? 6006 : 6016));

@@ -189,6 +189,9 @@ class TForm_Parameters : public platform::TForm {
   TParamValues CollectValues() const;
   void ApplyValues(const TParamValues& values);
   QWidget* ControlOf(const QString& valueKey) const;
+  // The label of the form row that holds the control, also when the control
+  // shares its row with others; none when it stands in no labelled row.
+  QLabel* RowLabelOf(QWidget* control) const;
   QString Text(int number) const;
   void UpdateTestButtons();
   void StartTestLog(QPlainTextEdit* memo, int first, int hyphens);

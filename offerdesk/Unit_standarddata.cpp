@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -32,6 +33,7 @@
 #include "common/pictures.h"
 #include "offerdesk/Unit1.h"
 #include "offerdesk/Unit_tabela.h"
+#include "offerdesk/advspinedit.h"
 #include "offerdesk/editmask.h"
 #include "offerdesk/typedtable.h"
 #include "platform/dialogs.h"
@@ -205,10 +207,8 @@ class TStandardDataDelegate : public QStyledItemDelegate {
     if (col == TForm_StandardData::colValue) {
       if (IsCheckType(type)) return nullptr;
       if (type == QStringLiteral("Number")) {
-        auto* spin = new QSpinBox(parent);
-        spin->setRange(platform::TryStrToInt(f_->CellText(row, TForm_StandardData::colMin)).value_or(0),
-                       platform::TryStrToInt(f_->CellText(row, TForm_StandardData::colMax)).value_or(INT_MAX));
-        return spin;
+        return new TLimitSpinEdit(f_->CellText(row, TForm_StandardData::colMin),
+                                  f_->CellText(row, TForm_StandardData::colMax), parent);
       }
       if (IsComboType(type)) {
         auto* combo = new QComboBox(parent);
@@ -271,7 +271,22 @@ class TStandardDataDelegate : public QStyledItemDelegate {
       const bool masked = col == TForm_StandardData::colValue &&
                           f_->CellText(row, TForm_StandardData::colType) == QStringLiteral("Text");
       ApplyEditMask(edit, masked ? f_->CellText(row, TForm_StandardData::colMask) : QString(), text);
+      edit->setProperty("maskText", masked ? f_->CellText(row, TForm_StandardData::colMask) : QString());
     }
+  }
+
+  // Enter on a value that does not fill its mask says so and keeps the
+  // editor open for the rest of the value.
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      auto* edit = qobject_cast<QLineEdit*>(object);
+      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && edit && MaskedValueIncomplete(edit)) {
+        RefuseIncompleteValue(edit, edit->property("maskText").toString());
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
   }
 
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
@@ -286,6 +301,10 @@ class TStandardDataDelegate : public QStyledItemDelegate {
       // Lines as the Windows side keeps them.
       text = platform::SplitLines(memo->toPlainText()).join(QStringLiteral("\r\n"));
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+      if (MaskedValueIncomplete(edit)) {
+        RefuseIncompleteValue(edit, f_->CellText(index.row(), TForm_StandardData::colMask));
+        return;
+      }
       text = MaskedValue(edit);
     }
     model->setData(index, text, Qt::EditRole);
@@ -426,6 +445,7 @@ TForm_StandardData::TForm_StandardData(QWidget* parent)
   ToolBar2->addAction(aShowData);
   testLayout->addWidget(ToolBar2);
   FTest = new TFrame_Tabela(tsDataTest, QStringLiteral("FTest"));
+  tsDataTest->installEventFilter(this);
   testLayout->addWidget(FTest, 1);
   AdvPageControl1->addTab(tsDataTest, QStringLiteral("Testing"));
   connect(AdvPageControl1, &QTabWidget::currentChanged, this, [this](int i) { PageChanged(i); });
@@ -510,6 +530,15 @@ void TForm_StandardData::UpdateActions() {
 
 void TForm_StandardData::PostOrRestore() {
   if (sqlDane->State() == platform::DataSetState::Browse) return;
+  const QString minimum = sqlDane->FieldByName(QStringLiteral("VMIN")).AsString();
+  const QString maximum = sqlDane->FieldByName(QStringLiteral("VMAX")).AsString();
+  if (!LimitsInOrder(minimum, maximum)) {
+    // Limits in the wrong order admit no value: the row keeps what it had.
+    sqlDane->Cancel();
+    platform::Dialogs().Beep();
+    platform::ShowMessage(QStringLiteral("Min (%1) is greater than Max (%2): the row is not stored.").arg(minimum, maximum));
+    return;
+  }
   try {
     sqlDane->Post();
   } catch (...) {
@@ -729,6 +758,9 @@ void TForm_StandardData::aShowDataExecute() {
 }
 
 bool TForm_StandardData::eventFilter(QObject* watched, QEvent* event) {
+  // The Testing page gets its size only when it is first shown: the frame
+  // is centred then, and whenever the page changes its size.
+  if (watched == tsDataTest && event->type() == QEvent::Resize) common::CenterHorizontally(FTest, 500);
   if (watched == DBG1->viewport() && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress))
     lastMouse_ = static_cast<QMouseEvent*>(event)->position().toPoint();
   return platform::TForm::eventFilter(watched, event);

@@ -19,6 +19,7 @@
 #include "common/Unit_color.h"
 #include "common/Unit_funpublic.h"
 #include "common/pictures.h"
+#include "offerdesk/advspinedit.h"
 #include "offerdesk/editmask.h"
 #include "offerdesk/typedtable.h"
 #include "platform/textutil.h"
@@ -40,11 +41,8 @@ class TTabelaDelegate : public QStyledItemDelegate {
     if (index.column() != TFrame_Tabela::colValue || !frame_->IsRowEnabled(row)) return nullptr;
     const QString type = frame_->Cell(TFrame_Tabela::colType, row);
     if (type == QStringLiteral("Number")) {
-      auto* spin = new QSpinBox(parent);
-      const auto mn = platform::TryStrToInt(frame_->Cell(TFrame_Tabela::colMin, row));
-      const auto mx = platform::TryStrToInt(frame_->Cell(TFrame_Tabela::colMax, row));
-      spin->setRange(mn.value_or(0), mx.value_or(INT_MAX));
-      return spin;
+      return new TLimitSpinEdit(frame_->Cell(TFrame_Tabela::colMin, row), frame_->Cell(TFrame_Tabela::colMax, row),
+                                parent);
     }
     if (StartsAsCombo(type)) {
       auto* combo = new QComboBox(parent);
@@ -94,6 +92,10 @@ class TTabelaDelegate : public QStyledItemDelegate {
       text = combo->isEditable() ? combo->currentText() : (combo->currentIndex() >= 0 ? combo->currentText()
                                                                                       : frame_->Cell(1, index.row()));
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+      if (MaskedValueIncomplete(edit)) {
+        RefuseIncompleteValue(edit, frame_->Cell(TFrame_Tabela::colMask, index.row()));
+        return;
+      }
       text = MaskedValue(edit);
     }
     if (text == frame_->Cell(TFrame_Tabela::colValue, index.row())) return;

@@ -1,10 +1,13 @@
 #include "offerdesk/advspinedit.h"
 
 #include <QEvent>
+#include <algorithm>
+#include <limits>
 #include <QGridLayout>
 #include <QLabel>
 
 #include "platform/propbridge.h"
+#include "platform/textutil.h"
 
 namespace offerdesk {
 
@@ -63,6 +66,28 @@ void TAdvSpinEdit::changeEvent(QEvent* e) {
     if (unit_) unit_->setEnabled(isEnabled());
   }
   QSpinBox::changeEvent(e);
+}
+
+TLimitSpinEdit::TLimitSpinEdit(const QString& minimum, const QString& maximum, QWidget* parent) : QSpinBox(parent) {
+  min_ = platform::TryStrToInt(minimum).value_or(0);
+  max_ = platform::TryStrToInt(maximum).value_or(std::numeric_limits<int>::max());
+  // The box itself takes every integer: a typed value is never corrected.
+  setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+void TLimitSpinEdit::stepBy(int steps) {
+  long long v = static_cast<long long>(value()) + steps;
+  if (min_ <= max_) v = std::clamp<long long>(v, min_, max_);
+  v = std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  setValue(static_cast<int>(v));
+}
+
+QAbstractSpinBox::StepEnabled TLimitSpinEdit::stepEnabled() const {
+  if (min_ > max_) return QSpinBox::stepEnabled();
+  StepEnabled e = StepNone;
+  if (value() < max_) e |= StepUpEnabled;
+  if (value() > min_) e |= StepDownEnabled;
+  return e;
 }
 
 }  // namespace offerdesk

@@ -36,4 +36,24 @@ class TAdvSpinEdit : public QSpinBox {
   QLabel* unit_ = nullptr;
 };
 
+// The spin editor of a "Number" value of a typed-value table: the arrows and
+// keys step within the row's limits (VMIN, VMAX as stored: 0 and 2147483647
+// when empty or not a number), but what the user types is kept as typed, in
+// range or not, and limits in the wrong order restrict nothing; the value's
+// validity is shown by the table, never enforced by changing it.
+class TLimitSpinEdit : public QSpinBox {
+  Q_OBJECT
+ public:
+  TLimitSpinEdit(const QString& minimum, const QString& maximum, QWidget* parent);
+  int LimitMin() const { return min_; }
+  int LimitMax() const { return max_; }
+  void stepBy(int steps) override;
+
+ protected:
+  StepEnabled stepEnabled() const override;
+
+ private:
+  int min_ = 0, max_ = 0;
+};
+
 }  // namespace offerdesk

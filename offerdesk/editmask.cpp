@@ -1,9 +1,12 @@
 // Translation of the Windows edit-mask syntax into Qt's input masks.
 #include "offerdesk/editmask.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVariant>
 
+#include "platform/dialogs.h"
 #include "platform/textutil.h"
 
 namespace offerdesk {
@@ -92,6 +95,24 @@ QString MaskedValue(const QLineEdit* edit) {
   // displayText keeps a blank in each position left empty, so the literals
   // and blanks stay where the mask puts them; text() would close the gaps.
   return edit->inputMask().isEmpty() ? platform::Trim(edit->text()) : edit->displayText();
+}
+
+bool MaskedValueIncomplete(const QLineEdit* edit) {
+  if (edit->inputMask().isEmpty() || edit->hasAcceptableInput()) return false;
+  // The text of the same mask with nothing typed: the literals alone.
+  QLineEdit blank;
+  blank.setInputMask(edit->inputMask());
+  return edit->text() != blank.text();
+}
+
+void RefuseIncompleteValue(QLineEdit* edit, const QString& editMask) {
+  // A cell edit can be ended twice (Enter, then the focus leaving).
+  if (edit->property("maskRefused").toBool()) return;
+  edit->setProperty("maskRefused", true);
+  platform::Dialogs().Beep();
+  const QString text = QStringLiteral("The value \"%1\" does not fit the mask \"%2\".")
+                           .arg(edit->displayText(), editMask);
+  QTimer::singleShot(0, qApp, [text] { platform::ShowMessage(text); });
 }
 
 }  // namespace offerdesk

@@ -23,4 +23,12 @@ void ApplyEditMask(QLineEdit* edit, const QString& editMask, const QString& valu
 // (trimmed at both ends only without a mask).
 QString MaskedValue(const QLineEdit* edit);
 
+// Something was typed into the masked edit, but not every position the mask
+// requires: the value does not fit the mask. An edit left wholly blank, or
+// one without a mask, is never incomplete.
+bool MaskedValueIncomplete(const QLineEdit* edit);
+// Says so: a beep at once and, once the cell edit has ended, a message
+// naming the value and the mask (once per edit). The value is not taken.
+void RefuseIncompleteValue(QLineEdit* edit, const QString& editMask);
+
 }  // namespace offerdesk

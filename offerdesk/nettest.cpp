@@ -2,8 +2,13 @@
 
 #include <curl/curl.h>
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <QDateTime>
 #include <QFile>
@@ -222,6 +227,7 @@ struct RunState {
   bool connected = false;
   bool sending = false;
   QByteArray pendingIn;
+  QString connectError;  // why our own TCP connection failed, when it did
 };
 
 void Emit(RunState* st, const QString& line) {
@@ -279,14 +285,88 @@ int ProgressCallback(void* userp, curl_off_t, curl_off_t, curl_off_t, curl_off_t
   return st->abort && st->abort->Aborted() ? 1 : 0;
 }
 
-curl_socket_t OpenSocket(void* userp, curlsocktype, struct curl_sockaddr* address) {
+QString AddressText(const struct sockaddr* a) {
+  char host[INET6_ADDRSTRLEN] = {0};
+  int port = 0;
+  if (a->sa_family == AF_INET) {
+    const auto* in = reinterpret_cast<const sockaddr_in*>(a);
+    inet_ntop(AF_INET, &in->sin_addr, host, sizeof host);
+    port = ntohs(in->sin_port);
+  } else if (a->sa_family == AF_INET6) {
+    const auto* in = reinterpret_cast<const sockaddr_in6*>(a);
+    inet_ntop(AF_INET6, &in->sin6_addr, host, sizeof host);
+    port = ntohs(in->sin6_port);
+  }
+  return QStringLiteral("%1 port %2").arg(QString::fromLatin1(host)).arg(port);
+}
+
+// The TCP connection is made here, within the connection time-out alone:
+// the library's own connection time-out would also cover the greeting and
+// the login, which get the reply time-out instead.
+curl_socket_t ConnectSocket(RunState* st, const struct curl_sockaddr* address) {
+  const curl_socket_t s = ::socket(address->family, address->socktype, address->protocol);
+  if (s == CURL_SOCKET_BAD) {
+    st->connectError = QString::fromLocal8Bit(strerror(errno));
+    return s;
+  }
+  if (st->abort) {
+    std::lock_guard<std::mutex> lock(st->abort->d->m);
+    if (st->abort->d->aborted) {
+      ::close(s);
+      return CURL_SOCKET_BAD;
+    }
+    st->abort->d->sockets.insert(s);
+  }
+  auto fail = [st, s](const QString& why) {
+    if (st->abort) {
+      std::lock_guard<std::mutex> lock(st->abort->d->m);
+      st->abort->d->sockets.erase(s);
+    }
+    ::close(s);
+    st->connectError = why;
+    return CURL_SOCKET_BAD;
+  };
+  const QString where = AddressText(&address->addr);
+  ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL) | O_NONBLOCK);
+  if (::connect(s, &address->addr, address->addrlen) != 0 && errno != EINPROGRESS)
+    return fail(QStringLiteral("Failed to connect to %1: %2").arg(where, QString::fromLocal8Bit(strerror(errno))));
+  // Waited for in short steps, so that an abort is seen at once.
+  const int limit = st->job->connectTimeoutMs;
+  int waited = 0;
+  for (;;) {
+    if (st->abort && st->abort->Aborted()) return fail(QStringLiteral("Aborted"));
+    pollfd p{s, POLLOUT, 0};
+    const int step = std::min(100, limit - waited);
+    const int r = ::poll(&p, 1, step);
+    if (r > 0) break;
+    if (r < 0 && errno != EINTR)
+      return fail(QStringLiteral("Failed to connect to %1: %2").arg(where, QString::fromLocal8Bit(strerror(errno))));
+    waited += step;
+    if (waited >= limit)
+      return fail(QStringLiteral("Failed to connect to %1: connection timed out after %2 ms").arg(where).arg(limit));
+  }
+  int err = 0;
+  socklen_t len = sizeof err;
+  ::getsockopt(s, SOL_SOCKET, SO_ERROR, &err, &len);
+  if (err != 0) return fail(QStringLiteral("Failed to connect to %1: %2").arg(where, QString::fromLocal8Bit(strerror(err))));
+  return s;
+}
+
+curl_socket_t OpenSocket(void* userp, curlsocktype purpose, struct curl_sockaddr* address) {
   auto* st = static_cast<RunState*>(userp);
+  if (purpose == CURLSOCKTYPE_IPCXN && address->socktype == SOCK_STREAM) return ConnectSocket(st, address);
+  // Anything else (an active FTP data connection's listener) is only opened.
   if (!st->abort) return ::socket(address->family, address->socktype, address->protocol);
   std::lock_guard<std::mutex> lock(st->abort->d->m);
   if (st->abort->d->aborted) return CURL_SOCKET_BAD;
   const curl_socket_t s = ::socket(address->family, address->socktype, address->protocol);
   if (s != CURL_SOCKET_BAD) st->abort->d->sockets.insert(s);
   return s;
+}
+
+int SocketOptions(void* userp, curl_socket_t, curlsocktype purpose) {
+  (void)userp;
+  return purpose == CURLSOCKTYPE_IPCXN ? CURL_SOCKOPT_ALREADY_CONNECTED : CURL_SOCKOPT_OK;
 }
 
 int CloseSocket(void* userp, curl_socket_t s) {
@@ -332,7 +412,12 @@ bool RunNetJob(const TNetJob& job, const TNetEvents& events, TNetAbort* abort, Q
   curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &st);
   curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
   curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &st);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(job.connectTimeoutMs));
+  curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, SocketOptions);
+  curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &st);
+  // The TCP connection has its own time-out (ConnectSocket); the greeting,
+  // the hello and the login that the library also counts as connecting
+  // each get the reply time-out, bounded by the overall limit below.
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 60000L);
   curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long((job.responseTimeoutMs + 999) / 1000));
   // A stalled transfer or TLS handshake ends too; and nothing runs longer
   // than a minute whatever the server does.
@@ -368,7 +453,9 @@ bool RunNetJob(const TNetJob& job, const TNetEvents& events, TNetAbort* abort, Q
   curl_easy_cleanup(c);
   curl_slist_free_all(rcpt);
   if (rc == CURLE_OK) return true;
-  if (error) {
+  if (error && !st.connectError.isEmpty()) {
+    *error = st.connectError;
+  } else if (error) {
     const QString detail = QString::fromUtf8(errbuf).trimmed();
     *error = detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(rc)) : detail;
   }

@@ -144,6 +144,11 @@ bool IsValueValid(const QString& value, const QString& type, const QString& mini
   return true;
 }
 
+bool LimitsInOrder(const QString& minimum, const QString& maximum) {
+  const auto lo = platform::TryStrToInt(minimum), hi = platform::TryStrToInt(maximum);
+  return !lo || !hi || *lo <= *hi;
+}
+
 std::vector<bool> RowStates(const QStringList& types, const std::vector<bool>& checked) {
   std::vector<bool> states;
   states.reserve(size_t(types.size()));

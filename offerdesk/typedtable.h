@@ -53,6 +53,10 @@ void OpenTable(platform::DataSet& ds, platform::Transaction& tr, const QString& 
 bool IsValueValid(const QString& value, const QString& type, const QString& minimum, const QString& maximum,
                   bool maskAsText = false);
 
+// The limit texts are in order: false only when both are integers and the
+// minimum is above the maximum.
+bool LimitsInOrder(const QString& minimum, const QString& maximum);
+
 // On/off state of each row from the types and each row's own check state: on
 // at the first row and at every "Group" row; after a "GroupOnOff" row that is
 // on itself, the state is that row's check.

@@ -89,7 +89,8 @@ TForm_Options::TForm_Options(TProgramResources& res, QWidget* parent)
   Form_Options = this;
   SetCaption(QStringLiteral("Options"));
   SetPosition(platform::TPosition::MainFormCenter);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(Qt::Dialog);
+  SetFormBorder(platform::TFormBorder::FixedSingle);
 
   ActionList1 = new QObject(this);
   ActionList1->setObjectName(QStringLiteral("ActionList1"));

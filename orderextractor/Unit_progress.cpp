@@ -18,8 +18,8 @@ TForm_Progress::TForm_Progress(std::function<void()> onStop, QWidget* parent)
   SetCaption(QStringLiteral("Progress"));
   SetPosition(platform::TPosition::ScreenCenter);
   // Single border, no border icons, above the other windows.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint |
-                 Qt::WindowStaysOnTopHint);
+  setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+  SetFormBorder(platform::TFormBorder::FixedNoIcons);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(12, 12, 12, 12);
   v->setSpacing(8);

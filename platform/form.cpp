@@ -147,6 +147,7 @@ void TForm::AbortModal() {
 }
 
 void TForm::showEvent(QShowEvent* e) {
+  if (!e->spontaneous()) FixBorderSize();
   if (!e->spontaneous()) PlaceForShow();
   QWidget::showEvent(e);
   if (!e->spontaneous()) FormShow();
@@ -191,6 +192,44 @@ void TForm::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QWidget::keyPressEvent(e);
+}
+
+// ---- border ------------------------------------------------------------------
+
+void TForm::SetFormBorder(TFormBorder b) {
+  border_ = b;
+  if (b == TFormBorder::Sizeable) return;
+  const Qt::WindowFlags old = windowFlags();
+  // The window's kind and its layer stay; the frame hints are set anew.
+  Qt::WindowFlags f = (old & Qt::WindowType_Mask) | (old & (Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint));
+  // Without the customise hint the window manager adds its own buttons.
+  f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  switch (b) {
+    case TFormBorder::SizeableSystemMenu:
+    case TFormBorder::FixedSystemMenu:
+      f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      break;
+    case TFormBorder::FixedSingle:
+      f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
+      break;
+    case TFormBorder::FixedNoIcons:
+    case TFormBorder::Sizeable:
+      break;
+  }
+  const bool fixed = b != TFormBorder::SizeableSystemMenu;
+  if (fixed) f |= Qt::MSWindowsFixedSizeDialogHint;
+  const bool visible = isVisible();
+  setWindowFlags(f);
+  if (fixed && visible) FixBorderSize();
+  if (visible) show();
+}
+
+void TForm::FixBorderSize() {
+  if (border_ == TFormBorder::Sizeable || border_ == TFormBorder::SizeableSystemMenu) return;
+  if (minimumSize() == maximumSize()) return;  // fixed by the form itself
+  // A size that is not fixed yet is the one the form has now, never smaller
+  // than what its contents need.
+  setFixedSize(size().expandedTo(minimumSizeHint()));
 }
 
 }  // namespace platform

@@ -28,6 +28,17 @@ enum class TPosition {
   MainFormCenter,  // centred on the main form (on the screen when there is none to centre on)
 };
 
+// The frame a form is designed with, as the window manager is asked to draw
+// it: whether the user can resize the window and which title-bar buttons it
+// offers. The window manager has the last word (some always add buttons).
+enum class TFormBorder {
+  Sizeable,            // resizable, the window manager's usual buttons
+  SizeableSystemMenu,  // resizable, only the system menu: the close button alone
+  FixedSystemMenu,     // fixed border with only the system menu: the close button alone
+  FixedNoIcons,        // single fixed border without border icons: the title alone
+  FixedSingle,         // single fixed border with the usual icons: close and minimise
+};
+
 class TForm : public QWidget {
   Q_OBJECT
  public:
@@ -43,6 +54,12 @@ class TForm : public QWidget {
 
   TPosition Position() const { return position_; }
   void SetPosition(TPosition p) { position_ = p; }
+
+  // Sets the window hints of the border (the window's kind and its staying
+  // on top are kept). A fixed border keeps the size the form has when it is
+  // first shown, or the one the form fixed itself.
+  TFormBorder FormBorder() const { return border_; }
+  void SetFormBorder(TFormBorder b);
 
   // Named objects owned by the form (widgets, actions, menus, models...),
   // in construction order; frames are listed but not entered. Built once on
@@ -99,6 +116,8 @@ class TForm : public QWidget {
 
   int tag_ = 0;
   TPosition position_ = TPosition::Designed;
+  TFormBorder border_ = TFormBorder::Sizeable;
+  void FixBorderSize();
   int modalResult_ = 0;
   QEventLoop* loop_ = nullptr;
   QAbstractButton* cancelButton_ = nullptr;

@@ -179,8 +179,8 @@ class ColorPickerTest : public testing::Test {
   void WriteLines(const QString& path, const QStringList& lines) {
     ASSERT_TRUE(platform::WriteTextLinesCRLF(path, lines, platform::TextEncoding::Windows1250));
   }
-  void Key(QWidget* w, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  void Key(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(w, &press);
   }
   void Deactivate() {
@@ -300,6 +300,7 @@ TEST_F(ColorPickerTest, SliderInput) {
   ASSERT_TRUE(hPanel && hImage && hShape && hValue);
   const struct {
     int start, key, want;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
   } keys[] = {
       {340, Qt::Key_PageUp, 360},  // clamped
       {340, Qt::Key_Home, 0},
@@ -308,11 +309,13 @@ TEST_F(ColorPickerTest, SliderInput) {
       {100, Qt::Key_Plus, 101},
       {100, Qt::Key_Equal, 101},
       {100, Qt::Key_Minus, 99},
+      {100, Qt::Key_Underscore, 99, Qt::ShiftModifier},  // Shift with the minus key
+      {100, Qt::Key_Plus, 101, Qt::ShiftModifier},
       {0, Qt::Key_Minus, 0},
   };
   for (const auto& k : keys) {
     picker->SetChannelValue(u'H', k.start);
-    Key(hPanel, k.key);
+    Key(hPanel, k.key, k.modifiers);
     EXPECT_EQ(picker->GetChannelValue(u'H'), k.want) << k.start << " key " << k.key;
     EXPECT_EQ(hValue->text(), QString::number(k.want));
     EXPECT_EQ(hShape->x(), SliderMarkerLeft(k.want, 360, hImage->width(), hImage->x()));
@@ -426,12 +429,14 @@ TEST_F(ColorPickerTest, PickingAndAddingSwatches) {
   ASSERT_EQ(picked.size(), 1u);
   EXPECT_EQ(picked[0].colour, 0x80112233u);
 
-  // Shown without alpha, a pick is opaque like any other input.
+  // Shown without alpha, a pick reports the alpha stored in the cell (the
+  // swatch and the field show the colour alone).
   Show(0xFF000000, false);
   picker->SG1ClickCell(0, 0);
+  EXPECT_EQ(picker->AdvEdit1->text(), QStringLiteral("112233"));
   picker->btnOKClick();
   ASSERT_EQ(picked.size(), 2u);
-  EXPECT_EQ(picked[1].colour, 0xFF112233u);
+  EXPECT_EQ(picked[1].colour, 0x80112233u);
 
   // Add mode: the border flashes, a click stores the current colour (six
   // digits without alpha) into Default.palet and ends the mode.

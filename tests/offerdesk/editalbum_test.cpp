@@ -1,8 +1,10 @@
 // The album template editor and album cloning on a real catalogue database.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QStackedWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -365,6 +367,84 @@ TEST_F(AlbumEditor, ClosingAsksOnlyAfterAChange) {
     if (tc.result == platform::mrOk) Execute(db.Path(), {"update ALBUMY set NAZWA = 'A10'"});
     Form1->sqlKategorie->Close();
     Form1->sqlKategorie->Open();
+  }
+}
+
+// Page sizes and the resolution take digits only: no sign can be typed or pasted.
+TEST_F(AlbumEditor, SizesAreNonNegativeWholeNumbers) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {{"-15", "15"}, {"1-5", "15"}, {"+7", "7"}, {"2.5", "25"}, {"300", "300"}};
+  OpenAlbum(QString());
+  Edit([&] {
+    auto* f = Form_EditAlbum;
+    for (QLineEdit* e : {f->DBAdvEdit2, f->DBAdvEdit3, f->DBAdvEdit4}) {
+      for (const Case& tc : cases) {
+        SCOPED_TRACE(std::string(e->objectName().toStdString()) + " " + tc.typed);
+        e->clear();
+        QTest::keyClicks(e, tc.typed);
+        EXPECT_EQ(e->text(), tc.shown);
+      }
+    }
+    f->aCancel->trigger();
+  });
+}
+
+// Enter is OK from every control of the window, the tree and the grids
+// included; only while a grid cell is being edited it ends the cell edit.
+TEST_F(AlbumEditor, EnterIsOkFromEveryControlButACellBeingEdited) {
+  struct Case {
+    const char* what;
+    std::function<QWidget*(offerdesk::TForm_EditAlbum*)> focus;
+    bool editCell;
+    int result;
+  };
+  const Case cases[] = {
+      {"page tree", [](auto* f) -> QWidget* { return f->TreeView1; }, false, platform::mrOk},
+      {"name", [](auto* f) -> QWidget* { return f->DBAdvEdit1; }, false, platform::mrOk},
+      {"page width", [](auto* f) -> QWidget* { return f->DBAdvEdit2; }, false, platform::mrOk},
+      {"price list grid", [](auto* f) -> QWidget* { return f->DBAdvGrid2; }, false, platform::mrOk},
+      {"options grid", [](auto* f) -> QWidget* { return f->DBAdvGrid3; }, false, platform::mrOk},
+      {"price cell being edited", [](auto* f) -> QWidget* { return f->DBAdvGrid2; }, true, platform::mrCancel},
+  };
+  OpenAlbum(QString());
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.what);
+    bool stayed = false;
+    const int result = Edit([&] {
+      auto* f = Form_EditAlbum;
+      // The editor is the window the user works in (the main window's own
+      // Enter shortcut then stays out of play).
+      f->activateWindow();
+      QApplication::processEvents();
+      EXPECT_EQ(QApplication::activeWindow(), f);
+      QWidget* w = tc.focus(f);
+      // Show the page that holds the control.
+      for (int i = 0; i < f->AdvPageControl1->count(); ++i)
+        if (f->AdvPageControl1->widget(i)->isAncestorOf(w)) f->AdvPageControl1->setCurrentIndex(i);
+      if (tc.editCell) {
+        f->aPricelist_Add->trigger();
+        auto* g = f->DBAdvGrid2;
+        g->setCurrentIndex(g->model()->index(0, 0));
+        g->edit(g->currentIndex());
+        QApplication::processEvents();
+        w = QApplication::focusWidget();
+        EXPECT_TRUE(w && w != g && g->isAncestorOf(w)) << "a cell editor has the focus";
+      } else {
+        w->setFocus();
+      }
+      // Straight to the control, as the focused control of the active window
+      // gets it (the hidden main window's shortcuts are not in play).
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      if (w) QApplication::sendEvent(w, &press);
+      QApplication::processEvents();
+      stayed = f->isVisible();
+      if (stayed) f->aCancel->trigger();
+    });
+    EXPECT_EQ(result, tc.result);
+    EXPECT_EQ(stayed, tc.result != platform::mrOk);
   }
 }
 

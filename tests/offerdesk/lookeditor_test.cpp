@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontDialog>
+#include <QListView>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -398,6 +400,51 @@ TEST(LookFontDialog, ChangingTheSizeKeepsAMissingFamilyAndItsStyle) {
   EXPECT_EQ(font.Size, 14);
   EXPECT_EQ(font.Style, common::fsBold);
   EXPECT_EQ(font.Charset, 238);
+}
+
+// Enter in any part of the dialog is OK of the whole dialog; Escape is its
+// Cancel. The embedded selection never ends alone, leaving an empty frame.
+TEST(LookFontDialog, EnterAndEscapeEndTheWholeDialog) {
+  struct Case {
+    const char* what;
+    int key;
+    bool inList;  // the family list, else the size field
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"Enter in the family list", Qt::Key_Return, true, true},
+      {"Enter in the size field", Qt::Key_Return, false, true},
+      {"keypad Enter in the family list", Qt::Key_Enter, true, true},
+      {"Escape in the family list", Qt::Key_Escape, true, false},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.what);
+    common::TFontSpec font;
+    font.Name = "Liberation Sans";
+    font.Size = 9;
+    bool leftOpen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dlg);
+      auto* fd = dlg->findChild<QFontDialog*>();
+      ASSERT_TRUE(fd);
+      QWidget* target = tc.inList ? static_cast<QWidget*>(fd->findChildren<QListView*>().value(0))
+                                  : static_cast<QWidget*>(fd->findChildren<QLineEdit*>().value(2));
+      ASSERT_TRUE(target);
+      target->setFocus();
+      QKeyEvent press(QEvent::KeyPress, tc.key, Qt::NoModifier);
+      QApplication::sendEvent(target, &press);
+      // Whatever is still open afterwards is the fault: close it as Cancel.
+      QTimer::singleShot(0, dlg, [&, dlg] {
+        if (dlg->isVisible()) {
+          leftOpen = true;
+          dlg->reject();
+        }
+      });
+    });
+    EXPECT_EQ(common::ExecuteFontDialog(nullptr, font), tc.accepted);
+    EXPECT_FALSE(leftOpen);
+  }
 }
 
 }  // namespace

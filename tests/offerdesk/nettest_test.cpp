@@ -8,6 +8,9 @@
 #include <QTest>
 #include <curl/curl.h>
 
+#include <thread>
+#include <vector>
+
 #include "offerdesk/nettest.h"
 #include "support/netservers.h"
 
@@ -153,18 +156,51 @@ TEST(NetFtp, LoginGoodWrongAndClosedPort) {
   EXPECT_FALSE(closed.error.isEmpty());
 }
 
-// The greeting is waited for within the connection time-out (5 s), every
-// later reply within the response time-out (10 s).
-TEST(NetFtp, ServerThatNeverAnswersEndsAfterTheTimeOut) {
+// The TCP connection gets 5 s; the greeting and every later reply 10 s
+// each. A server that never answers ends the test after the reply time-out.
+TEST(NetFtp, ServerThatNeverAnswersEndsAfterTheReplyTimeOut) {
   LoopbackServer server("silent", {});
   ASSERT_GT(server.Port(), 0) << server.Error().toStdString();
   QElapsedTimer t;
   t.start();
   NetRun r = RunJob(FtpJob(Ftp(server.Port(), "lab", "x")));
   EXPECT_FALSE(r.ok);
-  EXPECT_GE(t.elapsed(), 4500);
+  EXPECT_GE(t.elapsed(), 9500);
   EXPECT_LT(t.elapsed(), 30000);
   EXPECT_TRUE(r.error.contains("time", Qt::CaseInsensitive)) << r.error.toStdString();
+}
+
+// A busy server that greets only after 7 s is within the reply time-out:
+// both tests pass (they run side by side).
+TEST(NetTimeOuts, AGreetingAfterSevenSecondsIsWaitedFor) {
+  QTemporaryDir home, out;
+  LoopbackServer ftp("ftp", {"lab", "Sekret-123", home.path(), "--greet-delay", "7"});
+  LoopbackServer smtp("smtp", {out.path() + "/mail.txt", "--greet-delay", "7"});
+  ASSERT_GT(ftp.Port(), 0) << ftp.Error().toStdString();
+  ASSERT_GT(smtp.Port(), 0) << smtp.Error().toStdString();
+  TMailSettings m;
+  m.host = "127.0.0.1";
+  m.port = QString::number(smtp.Port());
+  m.address = "orders@lab.example";
+  TNetJob mailJob;
+  QString why;
+  ASSERT_TRUE(PrepareMailJob(m, QString(), BuildTestMessage("OfferDesk", m.address, "Late", "Body"), mailJob, &why));
+  struct Case {
+    const char* what;
+    TNetJob job;
+    NetRun run;
+  };
+  Case cases[] = {{"ftp", FtpJob(Ftp(ftp.Port(), "lab", "Sekret-123")), {}}, {"smtp", mailJob, {}}};
+  QElapsedTimer t;
+  t.start();
+  std::vector<std::thread> threads;
+  for (Case& c : cases) threads.emplace_back([&c] { c.run = RunJob(c.job); });
+  for (std::thread& th : threads) th.join();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(c.run.ok) << c.run.error.toStdString() << "\n" << c.run.lines.join("\n").toStdString();
+  }
+  EXPECT_GE(t.elapsed(), 6500);
 }
 
 TEST(NetFtp, AbortEndsARunningTestAtOnce) {

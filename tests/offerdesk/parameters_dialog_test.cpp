@@ -179,6 +179,48 @@ TEST_F(ParametersDialog, LineBreaksInAOneLineFieldAreRefusedAtOk) {
   EXPECT_EQ(Stored("ftp", "host"), "<none>");
 }
 
+// A refused value is named by its page and its row's label, also when the
+// field shares its row with other controls.
+TEST_F(ParametersDialog, RefusalNamesPageAndLabelAlsoInSharedRows) {
+  const QString bad = QString::fromUtf8("x\xC4\x80y");  // U+0100 has no 8-bit form
+  struct Case {
+    const char* field;
+    QString text;
+    QString message;
+  };
+  const Case cases[] = {
+      {"AdvEdit12", bad, "Bad characters: FTP Parameters >> Host:"},     // a row of its own
+      {"AdvMaskEdit1", bad, "Bad characters: FTP Parameters >> Pass:"},  // with "Show" beside it
+      {"AdvMaskEdit2", bad, "Bad characters: E-Mail Notifications >> Pass:"},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.field);
+    dialogs->calls.clear();
+    Show([&] {
+      Find<QCheckBox>("CheckBox1")->click();
+      Find<QCheckBox>("CheckBox4")->click();
+      Find<QLineEdit>(tc.field)->setText(tc.text);
+      Form_Parameters->btnOK->click();
+      Form_Parameters->btnAnuluj->click();
+    });
+    EXPECT_EQ(MessageTexts(), QStringList{tc.message});
+  }
+}
+
+// The five "Open" buttons of the Links page follow their texts from the
+// first show on, also when a text is empty and so never changed.
+TEST_F(ParametersDialog, LinkButtonsFollowTheirTextsOnTheFirstShow) {
+  Show([&] {
+    for (int i = 2; i <= 6; ++i)
+      EXPECT_FALSE(Find<QToolButton>(QString("AdvGlowButton%1").arg(i).toUtf8().constData())->isEnabled()) << i;
+    Find<QLineEdit>("AdvEdit20")->setText("  ");
+    EXPECT_FALSE(Find<QToolButton>("AdvGlowButton2")->isEnabled());
+    Find<QLineEdit>("AdvEdit20")->setText("http://lab.example/themes");
+    EXPECT_TRUE(Find<QToolButton>("AdvGlowButton2")->isEnabled());
+    Form_Parameters->btnAnuluj->click();
+  });
+}
+
 TEST_F(ParametersDialog, PagesAndEnabling) {
   Show([&] {
     Form_Parameters->TreeView1->setCurrentItem(Form_Parameters->TreeView1->topLevelItem(6));

@@ -219,6 +219,29 @@ TEST_F(NetPages, EMailTestSendsTheMessageToTheNotificationAddress) {
   EXPECT_TRUE(Log(f->Memo2).contains(platform::Format(Text(6025), QString("SSLv2"))));
 }
 
+// A certificate the test does not trust fails the test; the reason the
+// library gives stands once in the log, not as its note and again as the error.
+TEST_F(NetPages, AnUntrustedCertificateIsLoggedOnce) {
+  testsupport::TestCertificate cert;
+  ASSERT_TRUE(cert.ok);
+  QTemporaryDir out;
+  LoopbackServer server("smtp", {out.path() + "/mail.txt", "--tls", cert.cert, cert.key});
+  ASSERT_GT(server.Port(), 0) << server.Error().toStdString();
+  f->CheckBox4->setChecked(true);
+  f->CheckBox4Click();
+  f->AdvEdit16->setText("127.0.0.1");
+  f->AdvEdit17->setText(QString::number(server.Port()));
+  f->AdvEdit19->setText("zamowienia@lab.example");
+  f->CheckBox5->setChecked(true);
+  f->CheckBox5Click();
+  f->ComboBox1->setCurrentIndex(1);
+  f->btnEMailTest->trigger();
+  WaitForTest();
+  const QStringList log = Log(f->Memo2);
+  EXPECT_EQ(log.last(), Text(6016));
+  EXPECT_EQ(log.filter("certificate", Qt::CaseInsensitive).size(), 1) << log.join('\n').toStdString();
+}
+
 TEST_F(NetPages, ClosingTheDialogStopsARunningTest) {
   testsupport::TestConnection conn;
   Form_Parameters->SetTransaction(&conn.tr);

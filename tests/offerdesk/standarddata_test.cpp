@@ -2,11 +2,15 @@
 // value cells and the frame's use.
 #include "od_fixture.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QPointer>
+#include <QTest>
 
 #include "common/Unit_funpublic.h"
 #include "offerdesk/Unit_standarddata.h"
@@ -233,6 +237,137 @@ TEST_F(StandardData, TestingPageShowsPostedRowsAndSavesTestValues) {
   dialogs->openAnswers = {{path}};
   f->aOpenDataExecute();
   EXPECT_EQ(f->FTest->Cell(1, 0), "Ewa");
+}
+
+// A row whose Min is above its Max is refused when it is posted: the row
+// keeps the limits it had, with a beep and a message.
+TEST_F(StandardData, LimitsInTheWrongOrderAreRefusedWhenPosted) {
+  struct Case {
+    const char* what;
+    int column;
+    const char* value;
+    const char* min;  // the limits after the attempt
+    const char* max;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"Min above Max", TForm_StandardData::colMin, "30", "", "10", true},
+      {"Min below Max", TForm_StandardData::colMin, "5", "5", "10", false},
+      {"Max below Min", TForm_StandardData::colMax, "4", "5", "10", true},
+      {"Max equal to Min", TForm_StandardData::colMax, "5", "5", "5", false},
+      {"no Max", TForm_StandardData::colMax, "", "5", "", false},
+      {"Min above no Max", TForm_StandardData::colMin, "99", "99", "", false},
+  };
+  auto* m = f->DBG1->model();
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.what);
+    dialogs->calls.clear();
+    m->setData(m->index(1, tc.column), QString(tc.value));
+    EXPECT_EQ(f->CellText(1, TForm_StandardData::colMin), tc.min);
+    EXPECT_EQ(f->CellText(1, TForm_StandardData::colMax), tc.max);
+    EXPECT_EQ(dialogs->Count("beep"), tc.refused ? 1 : 0);
+    EXPECT_EQ(dialogs->Count("message"), tc.refused ? 1 : 0);
+    if (tc.refused) {
+      EXPECT_TRUE(dialogs->Of("message").value(0).text.contains("Min")) << "names the limits";
+    }
+  }
+}
+
+// The spin editor of a number keeps what the user typed, whatever the
+// limits: a value out of range is stored and marked, never changed.
+TEST_F(StandardData, NumberEditorNeverChangesTheTypedValue) {
+  struct Case {
+    const char* min;
+    const char* max;
+    const char* typed;
+    const char* stored;
+  };
+  const Case cases[] = {
+      // Limits stored in the wrong order before they were checked: the row
+      // is refused as a whole (the limits must be mended first), never
+      // stored with a value the editor chose.
+      {"20", "10", "15", "0"},
+      {"20", "null", "15", "15"},
+      {"null", "10", "15", "15"},
+      {"0", "100", "42", "42"},
+      {"-5", "5", "-3", "-3"},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(std::string(tc.min) + ".." + tc.max + " typed " + tc.typed);
+    f->Modified = false;
+    f->close();
+    Form1->IBTransaction1->ExecuteImmediate(
+        QString("update DANEKLIENTA set VMIN = %1, VMAX = %2, WARTOSC = '0' where NAZWA = 'Copies'").arg(tc.min, tc.max));
+    Form1->IBTransaction1->CommitRetaining();
+    f->show();
+    const QModelIndex cell = f->DBG1->model()->index(1, TForm_StandardData::colValue);
+    f->DBG1->setCurrentIndex(cell);
+    f->DBG1->edit(cell);
+    auto* spin = qobject_cast<QAbstractSpinBox*>(f->DBG1->indexWidget(cell));
+    ASSERT_TRUE(spin) << "a spin editor";
+    auto* line = spin->findChild<QLineEdit*>();
+    ASSERT_TRUE(line);
+    line->selectAll();
+    QTest::keyClicks(line, tc.typed);
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f->CellText(1, TForm_StandardData::colValue), tc.stored);
+  }
+}
+
+// A value that does not fill its edit mask is not taken: a beep and a
+// message say that it does not fit the mask; a full value is stored.
+TEST_F(StandardData, AnIncompleteMaskedValueIsRefusedAloud) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+    bool refused;
+  };
+  const Case cases[] = {{"123", "Jan", true}, {"1", "Jan", true}, {"12345", "12-345", false}};
+  auto* m = f->DBG1->model();
+  ASSERT_TRUE(m->setData(m->index(0, TForm_StandardData::colMask), "00-000"));
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.typed);
+    ASSERT_TRUE(m->setData(m->index(0, TForm_StandardData::colValue), "Jan"));
+    dialogs->calls.clear();
+    const QModelIndex cell = m->index(0, TForm_StandardData::colValue);
+    f->DBG1->setCurrentIndex(cell);
+    f->DBG1->edit(cell);
+    auto* edit = qobject_cast<QLineEdit*>(f->DBG1->indexWidget(cell));
+    ASSERT_TRUE(edit);
+    edit->selectAll();
+    edit->del();
+    edit->setCursorPosition(0);
+    edit->insert(tc.typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(f->CellText(0, TForm_StandardData::colValue), tc.stored);
+    EXPECT_EQ(dialogs->Count("beep"), tc.refused ? 1 : 0);
+    ASSERT_EQ(dialogs->Count("message"), tc.refused ? 1 : 0);
+    if (tc.refused) {
+      EXPECT_TRUE(dialogs->Of("message")[0].text.contains("does not fit the mask \"00-000\""));
+      // The editor stays open for the rest of the value; Escape leaves it.
+      QPointer<QLineEdit> open(edit);
+      EXPECT_EQ(f->DBG1->indexWidget(cell), edit);
+      QTest::keyClick(edit, Qt::Key_Escape);
+      QApplication::processEvents();
+      EXPECT_EQ(f->CellText(0, TForm_StandardData::colValue), "Jan");
+    }
+  }
+}
+
+// The test frame stands centred at 500 pixels from the first time the
+// Testing page is shown.
+TEST_F(StandardData, TestFrameIsCentredOnTheFirstShowOfItsPage) {
+  f->resize(900, 600);
+  QApplication::processEvents();
+  f->AdvPageControl1->setCurrentWidget(f->tsDataTest);
+  QApplication::processEvents();
+  const int width = f->tsDataTest->width();
+  ASSERT_GT(width, 500);
+  EXPECT_EQ(f->FTest->contentsMargins().left(), (width - 500) / 2);
+  EXPECT_EQ(f->FTest->contentsMargins().right(), (width - 500) / 2);
 }
 
 }  // namespace

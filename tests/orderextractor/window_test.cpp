@@ -478,6 +478,30 @@ TEST_F(Window, FormsAreCreatedInTheProgramsOrder) {
   EXPECT_GE(QImageReader::allocationLimit(), 1024);
 }
 
+// The progress window has no border icons; the Options dialog a single
+// fixed border (its size cannot change, so no maximise button).
+TEST_F(Window, ProgressAndOptionsHaveTheirDesignedFrames) {
+  struct Case {
+    platform::TForm* form;
+    bool close, minimise;
+  };
+  const Case cases[] = {{orderextractor::Form_Progress, false, false}, {orderextractor::Form_Options, true, true}};
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.form->Name().toStdString());
+    tc.form->setAttribute(Qt::WA_DontShowOnScreen);
+    tc.form->show();
+    const Qt::WindowFlags f = tc.form->windowFlags();
+    EXPECT_TRUE(f & Qt::CustomizeWindowHint) << "else the window manager adds its own buttons";
+    EXPECT_TRUE(f & Qt::WindowTitleHint);
+    EXPECT_EQ(bool(f & Qt::WindowCloseButtonHint), tc.close);
+    EXPECT_EQ(bool(f & Qt::WindowMinimizeButtonHint), tc.minimise);
+    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(tc.form->minimumSize(), tc.form->maximumSize()) << "fixed border";
+    tc.form->hide();
+  }
+  EXPECT_TRUE(orderextractor::Form_Progress->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
 // The shipped language file: every numbered text the window uses, the form
 // captions by Tag, and no component key that names nothing.
 TEST_F(Window, LanguageFileHoldsTheWindowsTexts) {

@@ -117,6 +117,43 @@ TEST(Form, OpensCentredOnTheScreenOrTheMainForm) {
 }
 
 // Titles are the captions as set: the application name is not appended.
+// One border setting gives the window manager the hints of the designed
+// frame: which title-bar buttons, and whether the size is fixed (the size the
+// form has when it is shown). The window's kind and layer are kept.
+TEST(Form, BorderSettingSetsTheWindowHints) {
+  struct Case {
+    platform::TFormBorder border;
+    bool close, minimise, fixed;
+  };
+  const Case cases[] = {
+      {platform::TFormBorder::SizeableSystemMenu, true, false, false},
+      {platform::TFormBorder::FixedSystemMenu, true, false, true},
+      {platform::TFormBorder::FixedNoIcons, false, false, true},
+      {platform::TFormBorder::FixedSingle, true, true, true},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(int(tc.border));
+    platform::TForm form("Form_Frame", 0);
+    form.setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
+    form.resize(300, 200);
+    form.SetFormBorder(tc.border);
+    form.show();
+    const Qt::WindowFlags f = form.windowFlags();
+    EXPECT_EQ(f & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(f & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(f & Qt::CustomizeWindowHint) << "the window manager adds no buttons of its own";
+    EXPECT_TRUE(f & Qt::WindowTitleHint);
+    EXPECT_EQ(bool(f & Qt::WindowCloseButtonHint), tc.close);
+    EXPECT_EQ(bool(f & Qt::WindowMinimizeButtonHint), tc.minimise);
+    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form.minimumSize() == form.maximumSize(), tc.fixed);
+    if (tc.fixed) {
+      EXPECT_EQ(form.maximumSize(), QSize(300, 200));
+    }
+    form.hide();
+  }
+}
+
 TEST(Application, TitleAddsNothingToWindowTitles) {
   const QString before = QCoreApplication::applicationName();
   Application().SetTitle("OfferDesk");

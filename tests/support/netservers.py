@@ -5,11 +5,15 @@ Every mode listens on 127.0.0.1 on a port the system picks and prints
 "READY <port>" on one line once it accepts connections; it runs until its
 standard input closes or it is killed.
 
-  ftp  <user> <password> <home>      FTP server with one account
+  ftp  <user> <password> <home> [--greet-delay S]
+                                     FTP server with one account
   silent                             accepts connections and never answers
-  smtp <out> [--tls CERT KEY] [--auth USER PASS]
+  smtp <out> [--tls CERT KEY] [--auth USER PASS] [--greet-delay S]
                                      SMTP server; every message received is
                                      written to <out> (the raw message as sent)
+
+--greet-delay makes the server wait S seconds after accepting a connection
+before it sends its greeting (a slow or busy server).
 """
 import asyncio
 import socket
@@ -28,7 +32,7 @@ def wait_for_stdin_eof():
         pass
 
 
-def run_ftp(user, password, home):
+def run_ftp(user, password, home, greet_delay=0.0):
     import logging
     from pyftpdlib.authorizers import DummyAuthorizer
     from pyftpdlib.handlers import FTPHandler
@@ -37,7 +41,14 @@ def run_ftp(user, password, home):
     logging.getLogger("pyftpdlib").setLevel(logging.CRITICAL)
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, home, perm="elw")
-    handler = FTPHandler
+    class Handler(FTPHandler):
+        def handle(self):
+            if greet_delay > 0:
+                self.ioloop.call_later(greet_delay, FTPHandler.handle, self)
+            else:
+                FTPHandler.handle(self)
+
+    handler = Handler
     handler.authorizer = authorizer
     handler.banner = "Test FTP server ready."
     handler.auth_failed_timeout = 0  # no pause after a wrong password
@@ -64,7 +75,7 @@ def run_silent():
     wait_for_stdin_eof()
 
 
-def run_smtp(out, tls, auth):
+def run_smtp(out, tls, auth, greet_delay=0.0):
     from aiosmtpd.smtp import SMTP, AuthResult
 
     class Handler:
@@ -90,8 +101,14 @@ def run_smtp(out, tls, auth):
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
 
+    class LateSMTP(SMTP):
+        async def _handle_client(self):
+            if greet_delay > 0:
+                await asyncio.sleep(greet_delay)
+            await super()._handle_client()
+
     def factory():
-        return SMTP(Handler(), hostname="testhost", tls_context=context, require_starttls=False,
+        return LateSMTP(Handler(), hostname="testhost", tls_context=context, require_starttls=False,
                     authenticator=authenticator if auth else None, auth_require_tls=True,
                     decode_data=False)
 
@@ -108,8 +125,13 @@ def run_smtp(out, tls, auth):
 
 def main(argv):
     mode = argv[1]
+    greet_delay = 0.0
+    if "--greet-delay" in argv:
+        i = argv.index("--greet-delay")
+        greet_delay = float(argv[i + 1])
+        argv = argv[:i] + argv[i + 2:]
     if mode == "ftp":
-        run_ftp(argv[2], argv[3], argv[4])
+        run_ftp(argv[2], argv[3], argv[4], greet_delay)
     elif mode == "silent":
         run_silent()
     elif mode == "smtp":
@@ -123,7 +145,7 @@ def main(argv):
                 auth, rest = (rest[1], rest[2]), rest[3:]
             else:
                 raise SystemExit("unknown option " + rest[0])
-        run_smtp(out, tls, auth)
+        run_smtp(out, tls, auth, greet_delay)
     else:
         raise SystemExit("unknown mode " + mode)
 
