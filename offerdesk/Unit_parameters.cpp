@@ -587,7 +587,8 @@ TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLit
       StepPositionButtons[i] = NewGlowButton(QStringLiteral("AdvGlowButton%1").arg(11 + 2 * i), QString(), header);
       StepPositionButtons[i]->setPopupMode(QToolButton::InstantPopup);
       StepPositionButtons[i]->setMinimumWidth(150);
-      label->setMinimumWidth(label->sizeHint().width());
+      // No minimum fixed from the designed text: a caption from the language
+      // file keeps its whole width (the dialog's fixed size holds it).
       hh->addWidget(StepEditButtons[i]);
       hh->addWidget(StepPositionButtons[i]);
       pv->addWidget(header);

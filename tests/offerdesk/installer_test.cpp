@@ -1,3 +1,6 @@
+#include <QFile>
+#include <QImage>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -144,6 +147,52 @@ TEST_F(InstallerTest, EveryFieldMarksTheScriptChangedAndUnsafeValuesAreRefused) 
   EXPECT_TRUE(Form_Installer->Modified);
   dialogs->messageAnswers << platform::mrNo;
   EXPECT_TRUE(Form_Installer->Close());
+}
+
+// The remembered script (and compiler) change only when a script was
+// written; a Save as that writes nothing leaves the script being edited too.
+TEST_F(InstallerTest, AFailedSaveAsRemembersNothing) {
+  const QString script = prog + "s.iss";
+  odtest::WriteAll(script, "#define MyAppName \"x\"\r\n");
+  Form1->InstallScriptPath = script;
+  Form1->InnoSetupPath = "";
+  Form_Installer->DoShow();
+  Form_Installer->AdvEditBtn1->SetText(compiler);
+  const QString status = Status();
+  QDir().mkpath(prog + "a folder.iss");
+  const QString targets[] = {prog + "no such folder/new.iss", prog + "a folder.iss"};
+  for (const QString& target : targets) {
+    SCOPED_TRACE(target.toStdString());
+    dialogs->calls.clear();
+    dialogs->saveAnswers << target;
+    EXPECT_FALSE(Form_Installer->aSaveAsExecute());
+    EXPECT_EQ(dialogs->Count("message"), 1) << "the failure is reported";
+    EXPECT_EQ(Form1->InstallScriptPath, script);
+    EXPECT_EQ(Form1->InnoSetupPath, "");
+    EXPECT_EQ(Status(), status) << "still the script it was";
+  }
+  // A save that writes remembers both.
+  dialogs->saveAnswers << prog + "t.iss";
+  EXPECT_TRUE(Form_Installer->aSaveAsExecute());
+  EXPECT_EQ(Form1->InstallScriptPath, prog + "t.iss");
+  EXPECT_EQ(Form1->InnoSetupPath, compiler);
+}
+
+// A missing icon shows the placeholder picture the build puts beside the
+// programs.
+TEST_F(InstallerTest, AMissingIconShowsThePlaceholderThatShips) {
+  const QString shipped = QStringLiteral(VANTOR_BIN_DIR "/NoIconFile.ico");
+  ASSERT_FALSE(QImage(shipped).isNull()) << "NoIconFile.ico beside the programs reads as a picture";
+  QFile::copy(shipped, prog + "NoIconFile.ico");
+  QFile::remove(prog + "ImgOD/install.ico");  // the new script's setup icon is missing
+  Form_Installer->setAttribute(Qt::WA_DontShowOnScreen);
+  Form_Installer->show();
+  for (QLabel* image : {Form_Installer->Image1, Form_Installer->Image2}) {
+    SCOPED_TRACE(image->objectName().toStdString());
+    EXPECT_FALSE(image->pixmap().isNull());
+  }
+  Form_Installer->Modified = false;
+  Form_Installer->hide();
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <QLabel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -217,6 +219,22 @@ TEST_F(ParametersDialog, LinkButtonsFollowTheirTextsOnTheFirstShow) {
     EXPECT_FALSE(Find<QToolButton>("AdvGlowButton2")->isEnabled());
     Find<QLineEdit>("AdvEdit20")->setText("http://lab.example/themes");
     EXPECT_TRUE(Find<QToolButton>("AdvGlowButton2")->isEnabled());
+    Form_Parameters->btnAnuluj->click();
+  });
+}
+
+// The dialog's fixed size holds all its pages: the step captions are whole.
+TEST_F(ParametersDialog, StepCaptionsAreNotClipped) {
+  // A language file's caption can be longer than the designed one.
+  Find<QLabel>("Label8")->setText("Step 3 (Generating the album and sending it to the lab)");
+  Show([&] {
+    Form_Parameters->TreeView1->setCurrentItem(Form_Parameters->TreeView1->topLevelItem(7));
+    QApplication::processEvents();
+    for (const char* name : {"Label6", "Label7", "Label8"}) {
+      auto* label = Find<QLabel>(name);
+      EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+    }
+    EXPECT_EQ(Form_Parameters->minimumSize(), Form_Parameters->maximumSize());
     Form_Parameters->btnAnuluj->click();
   });
 }
