@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "layoutplanner/albumimport.h"
+#include "layoutplanner/albumimport/albumimport.h"
 #include "support/albumfile.h"
 
 using namespace layoutplanner;

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "offerdesk/albumparams.h"
+#include "offerdesk/album/albumparams.h"
 
 namespace {
 

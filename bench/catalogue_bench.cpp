@@ -13,7 +13,7 @@
 #include "bench/offerdesk_bench.h"
 #include "offerdesk/Unit1.h"
 #include "offerdesk/startup.h"
-#include "platform/fbdb.h"
+#include "platform/db/fbdb.h"
 
 namespace {
 

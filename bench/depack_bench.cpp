@@ -41,7 +41,7 @@
 #include <cstring>
 #include <vector>
 
-#include "orderextractor/Unit_depack.h"
+#include "orderextractor/depack/Unit_depack.h"
 #include "support/exportwriter.h"
 
 extern char** environ;

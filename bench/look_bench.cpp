@@ -19,10 +19,10 @@
 
 #include "bench/offerdesk_bench.h"
 #include "offerdesk/Unit1.h"
-#include "offerdesk/Unit_interface.h"
-#include "offerdesk/lookstore.h"
+#include "offerdesk/look/Unit_interface.h"
+#include "offerdesk/look/lookstore.h"
 #include "offerdesk/startup.h"
-#include "platform/fbdb.h"
+#include "platform/db/fbdb.h"
 
 namespace {
 

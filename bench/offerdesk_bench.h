@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "platform/dialogs.h"
-#include "platform/fbdb.h"
-#include "platform/folders.h"
+#include "platform/ui/dialogs.h"
+#include "platform/db/fbdb.h"
+#include "platform/text/folders.h"
 
 inline QString NewBenchCatalogue(const QTemporaryDir& home) {
   platform::SetDialogService(std::make_unique<platform::ScriptedDialogs>());

@@ -20,8 +20,8 @@
 #include <cstring>
 #include <memory>
 
-#include "layoutplanner/renderer.h"
-#include "layoutplanner/scenario.h"
+#include "layoutplanner/render/renderer.h"
+#include "layoutplanner/scenario/scenario.h"
 
 using namespace layoutplanner;
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "layoutplanner/scenario.h"
-#include "platform/textfile.h"
+#include "layoutplanner/scenario/scenario.h"
+#include "platform/text/textfile.h"
 
 using namespace layoutplanner;
 

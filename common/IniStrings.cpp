@@ -1,7 +1,7 @@
 #include "common/IniStrings.h"
 
-#include "platform/textfile.h"
-#include "platform/textutil.h"
+#include "platform/text/textfile.h"
+#include "platform/text/textutil.h"
 
 namespace common {
 

@@ -2,11 +2,11 @@
 
 #include "common/Unit_funpublic.h"
 #include "common/pictures.h"
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/inifile.h"
-#include "platform/propbridge.h"
-#include "platform/textfile.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/text/inifile.h"
+#include "platform/ui/propbridge.h"
+#include "platform/text/textfile.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -27,7 +27,7 @@
 #include <functional>
 
 #include "common/colortext.h"
-#include "platform/form.h"
+#include "platform/ui/form.h"
 
 class QLabel;
 class QLineEdit;

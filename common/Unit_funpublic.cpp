@@ -1,8 +1,8 @@
 #include "common/Unit_funpublic.h"
 
-#include "platform/application.h"
-#include "platform/folders.h"
-#include "platform/propbridge.h"
+#include "platform/ui/application.h"
+#include "platform/text/folders.h"
+#include "platform/ui/propbridge.h"
 
 #include <QFileInfo>
 

@@ -3,8 +3,8 @@
 // the routines that apply it to the forms, and the picture helpers.
 #include "common/IniStrings.h"
 #include "common/pictures.h"
-#include "platform/form.h"
-#include "platform/textutil.h"
+#include "platform/ui/form.h"
+#include "platform/text/textutil.h"
 
 class QObject;
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "platform/textutil.h"
+#include "platform/text/textutil.h"
 
 namespace common {
 

@@ -6,8 +6,8 @@
 #include <QTextCursor>
 #include <QUrl>
 
-#include "platform/dialogs.h"
-#include "platform/propbridge.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/propbridge.h"
 
 namespace common {
 

@@ -6,7 +6,7 @@
 // being called.
 #include <functional>
 
-#include "platform/fbdb.h"
+#include "platform/db/fbdb.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #include "common/pictures.h"
 
-#include "platform/application.h"
+#include "platform/ui/application.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -7,10 +7,10 @@
 #include <QString>
 
 #include "common/colortext.h"
-#include "layoutplanner/albumimport.h"
-#include "layoutplanner/scenario.h"
-#include "platform/form.h"
-#include "platform/xmldoc.h"
+#include "layoutplanner/albumimport/albumimport.h"
+#include "layoutplanner/scenario/scenario.h"
+#include "platform/ui/form.h"
+#include "platform/text/xmldoc.h"
 
 class QAction;
 class QKeyEvent;

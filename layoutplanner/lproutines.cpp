@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/dialogs.h"
-#include "platform/textutil.h"
+#include "platform/ui/dialogs.h"
+#include "platform/text/textutil.h"
 
 namespace layoutplanner {
 

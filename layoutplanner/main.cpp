@@ -1,5 +1,5 @@
 #include "layoutplanner/startup.h"
-#include "platform/programrun.h"
+#include "platform/ui/programrun.h"
 
 int main(int argc, char** argv) {
   return platform::RunProgram(

@@ -1,6 +1,6 @@
 #include "layoutplanner/resources.h"
 
-#include "platform/folders.h"
+#include "platform/text/folders.h"
 
 namespace layoutplanner {
 

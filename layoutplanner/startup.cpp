@@ -5,11 +5,11 @@
 #include "common/Unit_color.h"
 #include "common/Unit_funpublic.h"
 #include "layoutplanner/Unit1.h"
-#include "layoutplanner/Unit_errorlist.h"
-#include "layoutplanner/Unit_import.h"
-#include "layoutplanner/Unit_pagelayout.h"
+#include "layoutplanner/render/Unit_errorlist.h"
+#include "layoutplanner/albumimport/Unit_import.h"
+#include "layoutplanner/render/Unit_pagelayout.h"
 #include "layoutplanner/resources.h"
-#include "platform/application.h"
+#include "platform/ui/application.h"
 
 namespace layoutplanner {
 

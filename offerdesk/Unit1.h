@@ -10,10 +10,10 @@
 
 #include "offerdesk/actionrules.h"
 #include "offerdesk/errorlog.h"
-#include "platform/dbgrid.h"
-#include "platform/fbdb.h"
-#include "platform/form.h"
-#include "platform/translator.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/db/fbdb.h"
+#include "platform/ui/form.h"
+#include "platform/text/translator.h"
 
 class QAction;
 class QLabel;

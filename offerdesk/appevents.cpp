@@ -4,7 +4,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
-#include "platform/application.h"
+#include "platform/ui/application.h"
 
 namespace offerdesk {
 

@@ -12,7 +12,7 @@
 #include "common/Unit_funpublic.h"
 #include "common/ordering.h"
 #include "offerdesk/Unit1.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 namespace offerdesk {
 

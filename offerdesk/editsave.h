@@ -5,7 +5,7 @@
 // edit or insert state with the values it had, and the editor stays open.
 #include <QWidget>
 
-#include "platform/fbdb.h"
+#include "platform/db/fbdb.h"
 
 class QPushButton;
 class QKeyEvent;

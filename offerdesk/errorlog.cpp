@@ -1,6 +1,6 @@
 #include "offerdesk/errorlog.h"
 
-#include "platform/textfile.h"
+#include "platform/text/textfile.h"
 
 #include <QFile>
 #include <cerrno>

@@ -6,7 +6,7 @@
 
 #include "offerdesk/Unit1.h"
 #include "offerdesk/editsave.h"
-#include "platform/imagelist.h"
+#include "platform/ui/imagelist.h"
 
 namespace offerdesk {
 

@@ -1,9 +1,9 @@
 #include "offerdesk/Unit1.h"
 #include "offerdesk/startup.h"
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/fbdb.h"
-#include "platform/termination.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/db/fbdb.h"
+#include "platform/ui/termination.h"
 
 int main(int argc, char** argv) {
   platform::GuardedApplication app(argc, argv);

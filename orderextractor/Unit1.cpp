@@ -24,18 +24,18 @@
 #include <QVBoxLayout>
 
 #include "common/Unit_funpublic.h"
-#include "orderextractor/Unit_depack.h"
+#include "orderextractor/depack/Unit_depack.h"
 #include "orderextractor/Unit_options.h"
-#include "orderextractor/Unit_progress.h"
+#include "orderextractor/depack/Unit_progress.h"
 #include "orderextractor/resources.h"
 #include "orderextractor/texts.h"
-#include "platform/application.h"
-#include "platform/captionpanel.h"
-#include "platform/dialogs.h"
-#include "platform/folders.h"
-#include "platform/inifile.h"
-#include "platform/statusbar.h"
-#include "platform/textutil.h"
+#include "platform/ui/application.h"
+#include "platform/ui/captionpanel.h"
+#include "platform/ui/dialogs.h"
+#include "platform/text/folders.h"
+#include "platform/text/inifile.h"
+#include "platform/ui/statusbar.h"
+#include "platform/text/textutil.h"
 
 namespace orderextractor {
 

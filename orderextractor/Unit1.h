@@ -9,7 +9,7 @@
 #include <QStyledItemDelegate>
 #include <memory>
 
-#include "platform/form.h"
+#include "platform/ui/form.h"
 
 class QAction;
 class QComboBox;

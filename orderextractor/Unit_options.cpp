@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "orderextractor/resources.h"
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/propbridge.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/propbridge.h"
 
 namespace orderextractor {
 

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QList>
 
-#include "platform/form.h"
+#include "platform/ui/form.h"
 
 class QAction;
 class QCheckBox;

@@ -1,6 +1,6 @@
 #include "orderextractor/resources.h"
 
-#include "platform/folders.h"
+#include "platform/text/folders.h"
 
 namespace orderextractor {
 

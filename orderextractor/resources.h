@@ -5,7 +5,7 @@
 // before the windows and hands it to them.
 #include <QString>
 
-#include "platform/translator.h"
+#include "platform/text/translator.h"
 
 namespace orderextractor {
 

@@ -6,11 +6,11 @@
 
 #include "common/Unit_funpublic.h"
 #include "orderextractor/Unit1.h"
-#include "orderextractor/Unit_depack.h"
+#include "orderextractor/depack/Unit_depack.h"
 #include "orderextractor/Unit_options.h"
-#include "orderextractor/Unit_progress.h"
+#include "orderextractor/depack/Unit_progress.h"
 #include "orderextractor/resources.h"
-#include "platform/application.h"
+#include "platform/ui/application.h"
 
 namespace orderextractor {
 

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "common/Unit_funpublic.h"
-#include "platform/textutil.h"
+#include "platform/text/textutil.h"
 
 namespace orderextractor {
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "platform/fbdb.h"
+#include "platform/db/fbdb.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -14,9 +14,9 @@
 #include <QToolButton>
 
 #include "common/Unit_color.h"
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/textfile.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/text/textfile.h"
 
 namespace common {
 namespace {

@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "common/Unit_funpublic.h"
-#include "platform/application.h"
-#include "platform/captionpanel.h"
-#include "platform/folders.h"
-#include "platform/statusbar.h"
-#include "platform/textfile.h"
+#include "platform/ui/application.h"
+#include "platform/ui/captionpanel.h"
+#include "platform/text/folders.h"
+#include "platform/ui/statusbar.h"
+#include "platform/text/textfile.h"
 
 namespace fixture {
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "common/ordering.h"
-#include "platform/fbdb.h"
+#include "platform/db/fbdb.h"
 #include "support/testdb.h"
 
 using platform::DataSet;

@@ -9,7 +9,7 @@
 
 #include "common/Unit_funpublic.h"
 #include "common/pictures.h"
-#include "platform/application.h"
+#include "platform/ui/application.h"
 
 using namespace common;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "fuzzsupport.h"
-#include "offerdesk/albumparams.h"
+#include "offerdesk/album/albumparams.h"
 
 using namespace offerdesk;
 

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 
 #include "fuzzsupport.h"
-#include "offerdesk/editmask.h"
-#include "offerdesk/typedtable.h"
+#include "offerdesk/customerdata/editmask.h"
+#include "offerdesk/customerdata/typedtable.h"
 
 using namespace offerdesk;
 

@@ -3,7 +3,7 @@
 // a round trip through its CR LF form.
 #include "common/IniStrings.h"
 #include "fuzzsupport.h"
-#include "platform/textutil.h"
+#include "platform/text/textutil.h"
 
 using common::TIniStrings;
 

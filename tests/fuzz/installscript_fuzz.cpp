@@ -2,7 +2,7 @@
 // result gives the same lines in the same encoding, the bytes are stable
 // from the first save on, and a define set to a safe value reads back.
 #include "fuzzsupport.h"
-#include "offerdesk/installscript.h"
+#include "offerdesk/customerdata/installscript.h"
 
 using offerdesk::TScriptLines;
 

@@ -13,8 +13,8 @@
 
 #include "common/Unit_funpublic.h"
 #include "fuzzsupport.h"
-#include "platform/captionpanel.h"
-#include "platform/statusbar.h"
+#include "platform/ui/captionpanel.h"
+#include "platform/ui/statusbar.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // text, read again, gives the same text.
 #include "common/IniStrings.h"
 #include "fuzzsupport.h"
-#include "offerdesk/Unit_interface2.h"
-#include "offerdesk/lookapply.h"
-#include "offerdesk/lookstore.h"
-#include "platform/dialogs.h"
-#include "platform/textfile.h"
+#include "offerdesk/look/Unit_interface2.h"
+#include "offerdesk/look/lookapply.h"
+#include "offerdesk/look/lookstore.h"
+#include "platform/ui/dialogs.h"
+#include "platform/text/textfile.h"
 
 using namespace offerdesk;
 using common::TIniStrings;

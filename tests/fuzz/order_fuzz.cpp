@@ -7,8 +7,8 @@
 #include <QImageReader>
 
 #include "fuzzsupport.h"
-#include "orderextractor/Unit_depack.h"
-#include "orderextractor/pngstream.h"
+#include "orderextractor/depack/Unit_depack.h"
+#include "orderextractor/pdf/pngstream.h"
 
 using namespace orderextractor;
 

@@ -2,8 +2,8 @@
 // file written from them reads back as the same cells.
 #include "common/Unit_color.h"
 #include "fuzzsupport.h"
-#include "platform/textfile.h"
-#include "platform/textutil.h"
+#include "platform/text/textfile.h"
+#include "platform/text/textutil.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -1,7 +1,7 @@
 // The settings store's base64 values: any stored text decodes, and every
 // value encodes to a text that decodes back to its 8-bit form.
 #include "fuzzsupport.h"
-#include "offerdesk/paramstore.h"
+#include "offerdesk/settings/paramstore.h"
 
 using namespace offerdesk;
 

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "fuzzsupport.h"
-#include "offerdesk/profilefile.h"
+#include "offerdesk/settings/profilefile.h"
 
 using namespace offerdesk;
 

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "fuzzsupport.h"
-#include "layoutplanner/renderer.h"
-#include "platform/dialogs.h"
+#include "layoutplanner/render/renderer.h"
+#include "platform/ui/dialogs.h"
 
 using namespace layoutplanner;
 

@@ -2,9 +2,9 @@
 // written, read again and compared, tree and bytes; the readers the views
 // and the renderer use run over whatever came in.
 #include "fuzzsupport.h"
-#include "layoutplanner/renderer.h"
-#include "layoutplanner/scenario.h"
-#include "platform/xmldoc.h"
+#include "layoutplanner/render/renderer.h"
+#include "layoutplanner/scenario/scenario.h"
+#include "platform/text/xmldoc.h"
 
 using namespace layoutplanner;
 using platform::TXmlDocument;

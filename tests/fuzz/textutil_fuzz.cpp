@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "fuzzsupport.h"
-#include "platform/textutil.h"
+#include "platform/text/textutil.h"
 
 using namespace platform;
 

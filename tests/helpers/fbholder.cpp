@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/fbdb.h"
+#include "platform/db/fbdb.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "common/IniStrings.h"
-#include "offerdesk/Unit_interface2.h"
-#include "offerdesk/lookapply.h"
-#include "offerdesk/lookpreview.h"
+#include "offerdesk/look/Unit_interface2.h"
+#include "offerdesk/look/lookapply.h"
+#include "offerdesk/look/lookpreview.h"
 
 using namespace offerdesk;
 

@@ -16,14 +16,14 @@
 
 #include "common/Unit_funpublic.h"
 #include "layoutplanner/Unit1.h"
-#include "layoutplanner/Unit_errorlist.h"
+#include "layoutplanner/render/Unit_errorlist.h"
 #include "layoutplanner/resources.h"
 #include "layoutplanner/startup.h"
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/folders.h"
-#include "platform/statusbar.h"
-#include "platform/textfile.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/text/folders.h"
+#include "platform/ui/statusbar.h"
+#include "platform/text/textfile.h"
 
 using namespace layoutplanner;
 

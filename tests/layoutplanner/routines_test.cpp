@@ -8,9 +8,9 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
-#include "layoutplanner/Unit_errorlist.h"
+#include "layoutplanner/render/Unit_errorlist.h"
 #include "layoutplanner/lproutines.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 using namespace layoutplanner;
 

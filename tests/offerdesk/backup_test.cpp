@@ -4,7 +4,7 @@
 
 #include "catalogue_fixture.h"
 #include "offerdesk/dbfile.h"
-#include "platform/fbservices.h"
+#include "platform/db/fbservices.h"
 #include "support/fbserver.h"
 
 using namespace odtest;

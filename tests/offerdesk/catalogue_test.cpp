@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include "catalogue_fixture.h"
-#include "offerdesk/Unit_editalbum.h"
-#include "offerdesk/Unit_editcategory.h"
-#include "platform/fbmodel.h"
+#include "offerdesk/album/Unit_editalbum.h"
+#include "offerdesk/catalogue/Unit_editcategory.h"
+#include "platform/db/fbmodel.h"
 
 using namespace odtest;
 using offerdesk::Form1;

@@ -5,8 +5,8 @@
 
 #include "common/Unit_funpublic.h"
 #include "common/ordering.h"
-#include "offerdesk/Unit_installer.h"
-#include "offerdesk/Unit_standarddata.h"
+#include "offerdesk/customerdata/Unit_installer.h"
+#include "offerdesk/customerdata/Unit_standarddata.h"
 #include "support/testdb.h"
 
 using namespace odtest;

@@ -5,12 +5,12 @@
 #include <QTest>
 
 #include "catalogue_fixture.h"
-#include "offerdesk/Unit_editcategory.h"
-#include "offerdesk/Unit_materials.h"
-#include "offerdesk/Unit_materialsedit.h"
-#include "offerdesk/Unit_parameters.h"
-#include "offerdesk/Unit_standarddata.h"
-#include "platform/dbgrid.h"
+#include "offerdesk/catalogue/Unit_editcategory.h"
+#include "offerdesk/catalogue/Unit_materials.h"
+#include "offerdesk/catalogue/Unit_materialsedit.h"
+#include "offerdesk/settings/Unit_parameters.h"
+#include "offerdesk/customerdata/Unit_standarddata.h"
+#include "platform/ui/dbgrid.h"
 
 using namespace odtest;
 using namespace offerdesk;

@@ -10,9 +10,9 @@
 #include "offerdesk/Unit1.h"
 #include "offerdesk/errorlog.h"
 #include "offerdesk/startup.h"
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/folders.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/text/folders.h"
 
 namespace odtest {
 

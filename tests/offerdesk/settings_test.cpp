@@ -1,7 +1,7 @@
 #include "od_fixture.h"
 
 #include "common/Unit_color.h"
-#include "platform/inifile.h"
+#include "platform/text/inifile.h"
 
 using namespace odtest;
 using offerdesk::Form1;

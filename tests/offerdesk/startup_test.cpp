@@ -10,8 +10,8 @@
 #include "common/Unit_color.h"
 #include "common/IniStrings.h"
 #include "common/Unit_funpublic.h"
-#include "platform/imagelist.h"
-#include "platform/statusbar.h"
+#include "platform/ui/imagelist.h"
+#include "platform/ui/statusbar.h"
 
 using namespace odtest;
 using offerdesk::Form1;

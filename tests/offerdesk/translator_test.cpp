@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "common/Unit_funpublic.h"
-#include "platform/inifile.h"
+#include "platform/text/inifile.h"
 
 using namespace odtest;
 using offerdesk::Form1;

@@ -5,12 +5,12 @@
 
 #include "od_fixture.h"
 #include "offerdesk/Unit1.h"
-#include "offerdesk/Unit_editalbum.h"
-#include "offerdesk/Unit_editcategory.h"
-#include "offerdesk/Unit_installer.h"
-#include "offerdesk/Unit_materials.h"
-#include "offerdesk/Unit_materialsedit.h"
-#include "offerdesk/Unit_parameters.h"
+#include "offerdesk/album/Unit_editalbum.h"
+#include "offerdesk/catalogue/Unit_editcategory.h"
+#include "offerdesk/customerdata/Unit_installer.h"
+#include "offerdesk/catalogue/Unit_materials.h"
+#include "offerdesk/catalogue/Unit_materialsedit.h"
+#include "offerdesk/settings/Unit_parameters.h"
 
 namespace {
 

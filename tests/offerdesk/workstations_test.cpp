@@ -9,10 +9,10 @@
 #include <QPlainTextEdit>
 
 #include "catalogue_fixture.h"
-#include "offerdesk/Unit_editalbum.h"
-#include "offerdesk/Unit_editcategory.h"
-#include "offerdesk/Unit_materials.h"
-#include "offerdesk/Unit_materialsedit.h"
+#include "offerdesk/album/Unit_editalbum.h"
+#include "offerdesk/catalogue/Unit_editcategory.h"
+#include "offerdesk/catalogue/Unit_materials.h"
+#include "offerdesk/catalogue/Unit_materialsedit.h"
 #include "offerdesk/editsave.h"
 
 using namespace odtest;

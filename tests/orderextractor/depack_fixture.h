@@ -12,8 +12,8 @@
 
 #include <memory>
 
-#include "orderextractor/Unit_depack.h"
-#include "platform/application.h"
+#include "orderextractor/depack/Unit_depack.h"
+#include "platform/ui/application.h"
 #include "support/exportwriter.h"
 
 namespace depacktest {

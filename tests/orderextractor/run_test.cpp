@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <functional>
 
-#include "orderextractor/Unit_depack.h"
-#include "orderextractor/Unit_progress.h"
+#include "orderextractor/depack/Unit_depack.h"
+#include "orderextractor/depack/Unit_progress.h"
 #include "support/exportwriter.h"
 #include "window_fixture.h"
 

@@ -17,9 +17,9 @@
 #include "orderextractor/Unit1.h"
 #include "orderextractor/resources.h"
 #include "orderextractor/startup.h"
-#include "platform/dialogs.h"
-#include "platform/folders.h"
-#include "platform/inifile.h"
+#include "platform/ui/dialogs.h"
+#include "platform/text/folders.h"
+#include "platform/text/inifile.h"
 
 namespace oetest {
 

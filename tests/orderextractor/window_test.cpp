@@ -10,10 +10,10 @@
 #include <QKeyEvent>
 
 #include "orderextractor/Unit_options.h"
-#include "orderextractor/Unit_progress.h"
-#include "platform/application.h"
-#include "platform/captionpanel.h"
-#include "platform/textutil.h"
+#include "orderextractor/depack/Unit_progress.h"
+#include "platform/ui/application.h"
+#include "platform/ui/captionpanel.h"
+#include "platform/text/textutil.h"
 #include "support/teardownprobe.h"
 #include "window_fixture.h"
 

@@ -3,8 +3,8 @@
 // answer decides whether the window may close.
 #include <QFile>
 
-#include "platform/captionpanel.h"
-#include "platform/textfile.h"
+#include "platform/ui/captionpanel.h"
+#include "platform/text/textfile.h"
 #include "window_fixture.h"
 
 using namespace oetest;

@@ -15,7 +15,7 @@
 #include <QThread>
 #include <functional>
 
-#include "platform/fbdb.h"
+#include "platform/db/fbdb.h"
 #include "support/fbserver.h"
 #include "support/testdb.h"
 #include "support/timescale.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/textfile.h"
+#include "platform/text/textfile.h"
 
 namespace exportwriter {
 

@@ -4,8 +4,8 @@
 
 #include <QTemporaryDir>
 
-#include "platform/application.h"
-#include "platform/fbdb.h"
+#include "platform/ui/application.h"
+#include "platform/db/fbdb.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "platform/fbdb.h"
+#include "platform/db/fbdb.h"
 
 namespace testsupport {
 

@@ -1,0 +1,154 @@
+#include "offerdesk/catalogue/Unit_editcategory.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/Unit_funpublic.h"
+#include "common/pictures.h"
+#include "offerdesk/Unit1.h"
+#include "offerdesk/editsave.h"
+#include "offerdesk/formparts.h"
+#include "offerdesk/icons.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/imagelist.h"
+
+namespace offerdesk {
+
+TForm_EditCategory* Form_EditCategory = nullptr;
+
+namespace {
+
+QString Text(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
+
+}  // namespace
+
+TForm_EditCategory::TForm_EditCategory(QWidget* parent)
+    : platform::TForm(QStringLiteral("Form_EditCategory"), 2000, parent) {
+  Form_EditCategory = this;
+  SetCaption(QStringLiteral("Edit Category"));
+  SetPosition(platform::TPosition::ScreenCenter);
+  setWindowFlags(Qt::Dialog);
+  SetFormBorder(platform::TFormBorder::FixedSystemMenu);
+  setFixedSize(361, 201);
+
+  ActionList1 = new QObject(this);
+  ActionList1->setObjectName(QStringLiteral("ActionList1"));
+  aOk = NewAction(ActionList1, QStringLiteral("aOk"), QStringLiteral("OK"));
+  aCancel = NewAction(ActionList1, QStringLiteral("aCancel"), QStringLiteral("Cancel"));
+  aChangeIcon = NewAction(ActionList1, QStringLiteral("aChangeIcon"), QStringLiteral("Change icon"));
+  if (Form1) {
+    aOk->setIcon(platform::IconFromLists(*Form1->ImageList16, Form1->ImageList16NA, icoOK));
+    aCancel->setIcon(platform::IconFromLists(*Form1->ImageList16, Form1->ImageList16NA, icoCancel));
+    aChangeIcon->setIcon(platform::IconFromLists(*Form1->ImageList16, Form1->ImageList16NA, icoOpen));
+  }
+
+  Label1 = NewLabel(QStringLiteral("Label1"), QStringLiteral("Name:"), this, QRect(16, 19, 50, 17));
+  DBAdvEdit1 = new QLineEdit(this);
+  DBAdvEdit1->setObjectName(QStringLiteral("DBAdvEdit1"));
+  DBAdvEdit1->setGeometry(70, 16, 275, 24);
+  DBAdvEdit1->setMaxLength(32);
+  Label2 = NewLabel(QStringLiteral("Label2"), QStringLiteral("Icon:"), this, QRect(16, 56, 50, 17));
+  AdvPanel3 = new QWidget(this);
+  AdvPanel3->setObjectName(QStringLiteral("AdvPanel3"));
+  AdvPanel3->setGeometry(70, 54, 68, 68);
+  AdvPanel3->setAutoFillBackground(true);
+  QPalette white = AdvPanel3->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  AdvPanel3->setPalette(white);
+  Image1 = new QLabel(AdvPanel3);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(2, 2, 64, 64);
+  Label3 = NewLabel(QStringLiteral("Label3"), QStringLiteral("Format PNG 64x64 px"), this, QRect(150, 56, 200, 17));
+  AdvGlowButton1 = NewButton(QStringLiteral("AdvGlowButton1"), aChangeIcon, this, QRect(150, 80, 130, 28));
+  btnOK = NewButton(QStringLiteral("btnOK"), aOk, this, QRect(165, 160, 88, 28));
+  btnAnuluj = NewButton(QStringLiteral("btnAnuluj"), aCancel, this, QRect(261, 160, 88, 28));
+  btnOK->setDefault(true);
+
+  connect(DBAdvEdit1, &QLineEdit::textChanged, this, [this] { ZmianyNaTrue(); });
+  connect(aOk, &QAction::triggered, this, [this] {
+    if (Save()) SetModalResult(platform::mrOk);
+  });
+  connect(aCancel, &QAction::triggered, this, [this] {
+    aCancelExecute();
+    SetModalResult(platform::mrCancel);
+  });
+  connect(aChangeIcon, &QAction::triggered, this, [this] { aChangeIconExecute(); });
+}
+
+TForm_EditCategory::~TForm_EditCategory() {
+  if (Form_EditCategory == this) Form_EditCategory = nullptr;
+}
+
+void TForm_EditCategory::FormShow() {
+  platform::DataSet* ds = Form1 ? Form1->sqlKategorie : nullptr;
+  const bool onRow = ds && ds->Active() && ds->CurrentRow() >= 0;
+  IconImage = common::BlobToBitmap(onRow ? ds->FieldByName(QStringLiteral("IKONA")).AsBytes() : QByteArray());
+  common::DrawImageCentered(Image1, IconImage);
+  // The bound edit shows the row's name.
+  DBAdvEdit1->setText(onRow ? ds->FieldByName(QStringLiteral("NAZWA")).AsString() : QString());
+  DBAdvEdit1->setFocus();
+  Changed = false;
+}
+
+void TForm_EditCategory::ZmianyNaTrue() { Changed = true; }
+
+void TForm_EditCategory::aChangeIconExecute() {
+  platform::FileDialogRequest req;
+  req.filter = QStringLiteral("Pliki PNG (*.png);;Wszystkie pliki (*.*)");
+  req.defaultExt = QStringLiteral("png");
+  const QStringList files = platform::Dialogs().OpenFiles(this, req);
+  if (files.isEmpty()) return;
+  // Any picture format; a file that cannot be read gives an empty picture.
+  IconImage = QImage();
+  IconImage.load(files.first());
+  common::DrawImageCentered(Image1, IconImage);
+  Changed = true;
+}
+
+bool TForm_EditCategory::Save() {
+  btnOK->setFocus();
+  platform::DataSet& ds = *Form1->sqlKategorie;
+  ds.FieldByName(QStringLiteral("NAZWA")).SetString(DBAdvEdit1->text());
+  // An empty picture stores empty data: a category without an icon stays so.
+  ds.FieldByName(QStringLiteral("IKONA")).SetBytes(IconImage.isNull() ? QByteArray() : common::ImageToBlob(IconImage));
+  if (!PostAndCommit(ds)) return false;
+  Changed = false;
+  return true;
+}
+
+void TForm_EditCategory::aOkExecute() {
+  if (Save()) SetModalResult(platform::mrOk);
+}
+
+void TForm_EditCategory::aCancelExecute() { Changed = false; }
+
+bool TForm_EditCategory::AskSaveChanges() {
+  if (!Changed) return true;
+  const int answer = platform::Dialogs().MessageBox(this, Text(2001), Caption(), platform::MsgType::Confirmation,
+                                                    platform::mbYes | platform::mbNo | platform::mbCancel,
+                                                    platform::mbYes);
+  if (answer == platform::mrCancel) return false;
+  if (answer == platform::mrYes) {
+    // A save the database refuses keeps the dialog open with what was typed.
+    if (!Save()) return false;
+    SetModalResultOnly(platform::mrOk);
+  }
+  return true;
+}
+
+void TForm_EditCategory::FormCloseQuery(bool& canClose) { canClose = AskSaveChanges(); }
+
+void TForm_EditCategory::FormClose() {
+  if (Form1 && Form1->sqlKategorie) CancelRowAndRollback(Form1->sqlKategorie);
+  IconImage = QImage();
+}
+
+void TForm_EditCategory::keyPressEvent(QKeyEvent* e) {
+  if (IsShownModal() && HandleEditorKey(e, focusWidget(), aOk, aCancel, true)) return;
+  platform::TForm::keyPressEvent(e);
+}
+
+}  // namespace offerdesk

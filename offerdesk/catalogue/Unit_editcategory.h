@@ -1,0 +1,59 @@
+#pragma once
+#include <QImage>
+
+#include "platform/ui/form.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace offerdesk {
+
+// The category editor, shown modally over the catalogue. It edits the
+// current row of Form1->sqlKategorie, which the caller put into insert or
+// edit state, and asks before it discards a change.
+class TForm_EditCategory : public platform::TForm {
+  Q_OBJECT
+ public:
+  explicit TForm_EditCategory(QWidget* parent = nullptr);
+  ~TForm_EditCategory() override;
+
+  QLabel* Label1 = nullptr;  // "Name:"
+  QLineEdit* DBAdvEdit1 = nullptr;
+  QWidget* AdvPanel3 = nullptr;
+  QLabel* Image1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QPushButton* AdvGlowButton1 = nullptr;
+  QPushButton* btnOK = nullptr;
+  QPushButton* btnAnuluj = nullptr;
+  QObject* ActionList1 = nullptr;
+  QAction* aOk = nullptr;
+  QAction* aCancel = nullptr;
+  QAction* aChangeIcon = nullptr;
+
+  QImage IconImage;      // the picture being edited
+  bool Changed = false;  // name or icon changed since shown or last saved
+
+  void aOkExecute();
+  void aCancelExecute();
+  void aChangeIconExecute();
+  void ZmianyNaTrue();
+  bool AskSaveChanges();
+
+ protected:
+  void FormShow() override;
+  void FormCloseQuery(bool& canClose) override;
+  void FormClose() override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  // OK's work; false when the database refused it (the dialog then stays).
+  bool Save();
+};
+
+extern TForm_EditCategory* Form_EditCategory;
+
+}  // namespace offerdesk

@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/ui/form.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace offerdesk {
+
+// The editor of one cover material: the current row of
+// Form_Materials->sqlMaterialy, which the list put into insert or edit state.
+class TForm_MaterialsEdit : public platform::TForm {
+  Q_OBJECT
+ public:
+  explicit TForm_MaterialsEdit(QWidget* parent = nullptr);
+  ~TForm_MaterialsEdit() override;
+
+  QLabel* Label1 = nullptr;  // "Name:"
+  QLineEdit* DBAdvEdit1 = nullptr;
+  QLabel* Label2 = nullptr;  // "Sample:"
+  QWidget* AdvPanel1 = nullptr;
+  QLabel* DBAdvGDIPPicture1 = nullptr;
+  QPushButton* AdvGlowButton1 = nullptr;
+  QGroupBox* DBRadioGroup1 = nullptr;  // "Arrangement": "Tiles" (K), "Stretching" (R)
+  QPushButton* btnOK = nullptr;
+  QPushButton* btnAnuluj = nullptr;
+  QObject* ActionList1 = nullptr;
+  QAction *aOk = nullptr, *aCancel = nullptr, *aChangeSample = nullptr;
+
+  // The option group's items in order; their stored values are "K" and "R".
+  QList<QRadioButton*> RadioItems() const;
+
+  void aOkExecute();
+  void aCancelExecute() {}
+  void aChangeSampleExecute();
+
+ protected:
+  void FormShow() override;
+  void FormClose() override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  bool Save();
+  void ShowSample();
+};
+
+extern TForm_MaterialsEdit* Form_MaterialsEdit;
+
+}  // namespace offerdesk
