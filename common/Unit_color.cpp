@@ -6,7 +6,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/text/inifile.h"
 #include "platform/ui/propbridge.h"
-#include "platform/text/textfile.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -58,80 +57,9 @@ TColorPickerConfig TColorPickerConfig::LayoutPlanner(std::function<QString()> pa
   return c;
 }
 
-// ---- conversions ------------------------------------------------------------------
-
-void HsvToRgb(float h, float s, float v, float& r, float& g, float& b) {
-  // s', v', x and the channels are singles; f, p, q, t are doubles computed
-  // from them. The default palette's texts depend on exactly this.
-  const float sp = static_cast<float>(static_cast<double>(s) * 0.01);
-  const float vp = static_cast<float>(static_cast<double>(v) * 0.01);
-  if (sp == 0.0f) {
-    r = g = b = vp;
-  } else {
-    if (h == 360.0f) h = 0.0f;
-    const float x = static_cast<float>(static_cast<double>(h) * (1.0 / 60.0));
-    const int i = static_cast<int>(std::trunc(x));
-    const double f = static_cast<double>(x) - i;
-    const double p = vp * (1.0 - sp);
-    const double q = vp * (1.0 - sp * f);
-    const double t = vp * (1.0 - sp * (1.0 - f));
-    double rr = 0, gg = 0, bb = 0;
-    switch (i) {
-      case 0: rr = vp; gg = t; bb = p; break;
-      case 1: rr = q; gg = vp; bb = p; break;
-      case 2: rr = p; gg = vp; bb = t; break;
-      case 3: rr = p; gg = q; bb = vp; break;
-      case 4: rr = t; gg = p; bb = vp; break;
-      default: rr = vp; gg = p; bb = q; break;
-    }
-    r = static_cast<float>(rr);
-    g = static_cast<float>(gg);
-    b = static_cast<float>(bb);
-  }
-  r = static_cast<float>(static_cast<double>(r) * 255.0);
-  g = static_cast<float>(static_cast<double>(g) * 255.0);
-  b = static_cast<float>(static_cast<double>(b) * 255.0);
-}
-
-void RgbToHsv(float r, float g, float b, float& h, float& s, float& v) {
-  const float rp = static_cast<float>(r / 255.0);
-  const float gp = static_cast<float>(g / 255.0);
-  const float bp = static_cast<float>(b / 255.0);
-  const float mx = std::max(rp, std::max(gp, bp));
-  const float mn = std::min(rp, std::min(gp, bp));
-  const float d = mx - mn;
-  v = mx;
-  s = mx == 0.0f ? 0.0f : static_cast<float>(static_cast<double>(d) / mx);
-  if (s == 0.0f) {
-    h = 0.0f;
-  } else {
-    if (rp == mx)
-      h = static_cast<float>((static_cast<double>(gp) - bp) / d);
-    else if (gp == mx)
-      h = static_cast<float>(2.0 + (static_cast<double>(bp) - rp) / d);
-    else
-      h = static_cast<float>(4.0 + (static_cast<double>(rp) - gp) / d);
-    h = static_cast<float>(static_cast<double>(h) * 60.0);
-    if (h < 0.0f) h = static_cast<float>(static_cast<double>(h) + 360.0);
-  }
-  s = static_cast<float>(static_cast<double>(s) * 100.0);
-  v = static_cast<float>(static_cast<double>(v) * 100.0);
-}
-
 namespace {
 
 int Trunc(float x) { return static_cast<int>(std::trunc(x)); }
-
-TArgb MakeArgb(int a, int r, int g, int b) {
-  return (static_cast<TArgb>(a & 0xFF) << 24) | (static_cast<TArgb>(r & 0xFF) << 16) |
-         (static_cast<TArgb>(g & 0xFF) << 8) | static_cast<TArgb>(b & 0xFF);
-}
-
-TArgb HsvArgb(int a, float h, float s, float v) {
-  float r, g, b;
-  HsvToRgb(h, s, v, r, g, b);
-  return MakeArgb(a, Trunc(r), Trunc(g), Trunc(b));
-}
 
 const QColor kNavy(0, 0, 128);
 const QColor kSilver(192, 192, 192);
@@ -167,36 +95,6 @@ int SliderValueAt(int x, int imageWidth, int maximum) { return maximum * (x - 1)
 
 int SliderMarkerLeft(int value, int maximum, int imageWidth, int imageLeft) {
   return (imageWidth - 2) * value / maximum + imageLeft;
-}
-
-QStringList BuildDefaultPaletteTexts() {
-  const float hueStep = static_cast<float>(360.0 / (kPaletteColumns + 1));
-  const float shadeStep = static_cast<float>(200.0 / (kPaletteRows + 1));
-  QStringList cells;
-  cells.reserve(kPaletteCells);
-  for (int i = 0; i < kPaletteRows; ++i) {
-    for (int j = 0; j < kPaletteColumns; ++j) {
-      const float hue = static_cast<float>(j * static_cast<double>(hueStep));
-      float sat, val;
-      if (i < kPaletteRows / 2.0) {  // the upper rows are tints
-        sat = static_cast<float>((i + 1) * static_cast<double>(shadeStep));
-        val = 100.0f;
-      } else {  // the lower ones shades
-        sat = 100.0f;
-        val = static_cast<float>(200.0 - (i + 1) * static_cast<double>(shadeStep));
-      }
-      cells << ArgbToText(HsvArgb(255, hue, sat, val), true);
-    }
-  }
-  return cells;
-}
-
-QStringList PaletteTextsFromLines(const QStringList& lines) {
-  QStringList cells;
-  cells.reserve(kPaletteCells);
-  for (int i = 0; i < kPaletteCells; ++i)
-    cells << ArgbToText(TextToArgb(i < lines.size() ? lines[i] : QStringLiteral("FFFFFFFF")), true);
-  return cells;
 }
 
 // ---- widgets of the form ------------------------------------------------------------
@@ -1065,9 +963,7 @@ bool TForm_Color::LoadPalette(const QString& path) {
   Guard("UC.WP.559", [&] {
     const bool isDefault = QFileInfo(path).absoluteFilePath() == QFileInfo(DefaultPalettePath()).absoluteFilePath();
     const bool exists = QFileInfo::exists(path);
-    QStringList lines;
-    if (exists && QFileInfo(path).isFile() && platform::ReadTextLines(path, lines)) {
-      cells_ = PaletteTextsFromLines(lines);
+    if (ReadPaletteFile(path, cells_)) {
       DrawSwatches();
       loaded = true;
       return;
@@ -1087,7 +983,7 @@ bool TForm_Color::LoadPalette(const QString& path) {
 void TForm_Color::SavePalette(const QString& path) {
   Guard("UC.ZP.584", [&] {
     QString why;
-    if (!platform::WriteTextLinesCRLF(path, cells_, platform::TextEncoding::Windows1250, &why))
+    if (!WritePaletteFile(path, cells_, &why))
       throw platform::Error(QStringLiteral("Cannot create file \"") + path + QStringLiteral("\". ") + why);
   });
 }

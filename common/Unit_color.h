@@ -1,7 +1,8 @@
 #pragma once
-// The pop-up colour picker shared by OfferDesk and LayoutPlanner, with its
-// palette page. Its settings live in the section "FormColor" of the
-// program's settings file; its palette files are lines of colour texts.
+// The pop-up colour picker shared by OfferDesk and LayoutPlanner: the form
+// with its RGB, HSV, spectrum and palette pages. Colour models are in
+// colormodels.h, palette files in palettefile.h. Its settings live in the
+// section "FormColor" of the program's settings file.
 //
 // Use from an editor:
 //
@@ -26,7 +27,9 @@
 #include <array>
 #include <functional>
 
+#include "common/colormodels.h"
 #include "common/colortext.h"
+#include "common/palettefile.h"
 #include "platform/ui/form.h"
 
 class QLabel;
@@ -70,12 +73,7 @@ struct TColorPickerConfig {
   static TColorPickerConfig LayoutPlanner(std::function<QString()> paletteDir);
 };
 
-// ---- pure parts, used by the form and tested directly ----------------------
-
-// Single-precision conversions; callers truncate the results toward zero.
-// h 0..360, s and v 0..100 <-> r, g, b 0..255.
-void HsvToRgb(float h, float s, float v, float& r, float& g, float& b);
-void RgbToHsv(float r, float g, float b, float& h, float& s, float& v);
+// ---- placing the picker and its sliders, tested directly ----------------------
 
 // Where the picker opens: left edge at the anchor's left and top at its
 // bottom; pulled left to stay 2 pixels inside the work area's right edge, and
@@ -98,16 +96,6 @@ struct TSliderChannel {
 int SliderValueAt(int x, int imageWidth, int maximum);
 // Left of the marker for `value` on an image at `imageLeft`.
 int SliderMarkerLeft(int value, int maximum, int imageWidth, int imageLeft);
-
-constexpr int kPaletteColumns = 16;
-constexpr int kPaletteRows = 5;
-constexpr int kPaletteCells = kPaletteColumns * kPaletteRows;
-
-// The 80 cell texts of the built-in palette ("RRGGBBAA").
-QStringList BuildDefaultPaletteTexts();
-// The 80 normalised cell texts of a palette file's lines: missing lines are
-// opaque white, extra lines are ignored.
-QStringList PaletteTextsFromLines(const QStringList& lines);
 
 // ---- the form -----------------------------------------------------------------
 

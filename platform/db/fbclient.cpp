@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/db/fbdb.h"
 #include "platform/db/fbinternal.h"
 
 namespace platform {

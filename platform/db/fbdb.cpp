@@ -10,7 +10,6 @@
 
 #include "platform/db/fbinternal.h"
 #include "platform/text/inifile.h"
-#include "platform/ui/termination.h"
 #include "platform/text/textutil.h"
 
 namespace platform {
@@ -79,7 +78,7 @@ void Database::Open() {
   isc_db_handle h = 0;
   const ISC_STATUS failed = isc_attach_database(st, 0, name.constData(), &h, short(dpb.size()), dpb.constData());
   // The client installs its own SIGINT/SIGTERM handlers when it first attaches.
-  ReassertTerminationSignals();
+  fbi::AfterAttach();
   if (failed) throw fbi::WithoutSecret(fbi::MakeError(st), login_.password);
   handle_ = h;
   claim_ = std::move(claim);

@@ -15,39 +15,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/application.h"
+#include "platform/db/fbtypes.h"
 
 namespace platform {
-
-// A database error: Firebird's own message text (fb_interpret), the SQLCODE
-// and the first gds (ISC) code of the status vector. Never carries a password.
-class DbError : public Error {
- public:
-  explicit DbError(QString msg, int sqlCode = 0, long gdsCode = 0, bool connectionLost = false)
-      : Error(std::move(msg)), sqlCode_(sqlCode), gdsCode_(gdsCode), connectionLost_(connectionLost) {}
-  int SqlCode() const { return sqlCode_; }
-  long GdsCode() const { return gdsCode_; }
-  // Some code of the status vector says the connection is gone (network
-  // error, lost connection, server or database shut down, attachment ended).
-  bool ConnectionLost() const { return connectionLost_; }
-
- private:
-  int sqlCode_;
-  long gdsCode_;
-  bool connectionLost_;
-};
-
-// Whether a gds (ISC) code says that the connection to the database is gone.
-bool IsConnectionLostCode(long gdsCode);
-
-// A post or delete refused because the row no longer holds what the dataset
-// read: another connection changed or deleted it since. Nothing was written;
-// the dataset has read the row again (an edited row keeps its edit state and
-// the values typed into it, so the change can be applied once more).
-class RecordChangedError : public DbError {
- public:
-  explicit RecordChangedError(QString msg) : DbError(std::move(msg)) {}
-};
 
 // Login used for every connection and service. Defaults: "sysdba"/"plumtrove".
 // A role, when named, is asked for at every connection (a login's rights on
@@ -76,6 +46,13 @@ DatabaseLogin ReadDatabaseLogin(const QString& iniPath);
 void PrepareFirebirdClient();
 // Stops the client library (and the embedded engine) before the program exits.
 void ShutdownFirebirdClient();
+// The program's termination handling, which the client's own signal
+// handling would otherwise overrule: `afterAttach` runs after every
+// attachment and service attachment (the client installs its SIGINT/SIGTERM
+// handlers then); `clientShutdown` is asked when the client shuts down for
+// a signal and says whether the program takes over the close. The
+// termination handling sets them when it is installed.
+void SetClientSignalHooks(std::function<void()> afterAttach, std::function<bool()> clientShutdown);
 // The lock folder of the embedded engine (FIREBIRD_LOCK).
 QString FirebirdLockFolder();
 // "host:path", "host/port:path" or "[ipv6]...:path": a database on a server.
@@ -172,10 +149,6 @@ class Transaction {
   unsigned int handle_ = 0;
   std::vector<DataSet*> datasets_;
 };
-
-// Column types as the client reports them.
-enum class FieldKind { Unknown, SmallInt, Integer, BigInt, Float, Double, Numeric, Char, VarChar, Text, Blob,
-                       Date, Time, Timestamp, Boolean };
 
 // A column of a dataset, reading and writing the dataset's current row.
 // Reading a null gives 0 / "" / empty bytes. Writing needs Edit or Insert state.

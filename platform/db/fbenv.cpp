@@ -16,7 +16,6 @@
 
 #include "platform/db/fbdb.h"
 #include "platform/db/fbinternal.h"
-#include "platform/ui/termination.h"
 
 namespace platform {
 
@@ -119,13 +118,32 @@ void PreparePrivateRoot() {
 // process: when the program can close itself orderly, that is asked for
 // and the client's shutdown is refused, so the close path still rolls back
 // and detaches through the connections.
+std::function<void()>& AfterAttachHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+std::function<bool()>& ClientShutdownHook() {
+  static std::function<bool()> hook;
+  return hook;
+}
+
 int ShutdownNotice(const int reason, const int mask, void*) {
   if (reason != fb_shutrsn_signal) return 0;
-  if (!RequestTermination(0)) return 0;
+  if (!ClientShutdownHook() || !ClientShutdownHook()()) return 0;
   return mask == fb_shut_confirmation ? 1 : 0;
 }
 
 }  // namespace
+
+void SetClientSignalHooks(std::function<void()> afterAttach, std::function<bool()> clientShutdown) {
+  AfterAttachHook() = std::move(afterAttach);
+  ClientShutdownHook() = std::move(clientShutdown);
+}
+
+void fbi::AfterAttach() {
+  if (AfterAttachHook()) AfterAttachHook()();
+}
 
 QString FirebirdLockFolder() { return qEnvironmentVariable("FIREBIRD_LOCK"); }
 

@@ -8,9 +8,12 @@
 #include <QVariant>
 #include <vector>
 
-#include "platform/db/fbdb.h"
+#include "platform/db/fbtypes.h"
 
 namespace platform::fbi {
+
+// Runs the after-attachment hook of SetClientSignalHooks, if any.
+void AfterAttach();
 
 // Throws DbError with the status vector's text when it reports an error.
 void Check(const ISC_STATUS* status);

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "platform/db/fbinternal.h"
-#include "platform/ui/termination.h"
 
 namespace platform {
 
@@ -56,7 +55,7 @@ class Service {
     ISC_STATUS_ARRAY st;
     const ISC_STATUS failed =
         isc_service_attach(st, 0, name.constData(), &handle_, static_cast<unsigned short>(spb.size()), spb.constData());
-    ReassertTerminationSignals();
+    fbi::AfterAttach();
     if (failed) throw fbi::WithoutSecret(fbi::MakeError(st), login.password);
   }
   ~Service() {

@@ -9,6 +9,8 @@
 #include <exception>
 #include <functional>
 
+#include "platform/text/error.h"
+
 namespace platform {
 
 class TForm;
@@ -58,19 +60,9 @@ class GuardedApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Text of the error in flight (std::exception's what(), or a fixed text).
-QString CurrentExceptionMessage();
+// Closes the program in order: open modal dialogs first, then the main form,
+// then the event loop ends. The termination handling's default action.
+void CloseApplicationOrderly(int why);
 
-// Errors of our own carry their message as a QString.
-class Error : public std::exception {
- public:
-  explicit Error(QString msg) : msg_(std::move(msg)), utf8_(msg_.toUtf8()) {}
-  const char* what() const noexcept override { return utf8_.constData(); }
-  const QString& Message() const { return msg_; }
-
- private:
-  QString msg_;
-  QByteArray utf8_;
-};
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/termination.h"
 
-#include "platform/ui/application.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -14,6 +13,15 @@
 #include <QScreen>
 
 namespace platform {
+
+namespace {
+std::function<TForm*()>& MainFormLookup() {
+  static std::function<TForm*()> lookup;
+  return lookup;
+}
+}  // namespace
+
+void TForm::SetMainFormLookup(std::function<TForm*()> lookup) { MainFormLookup() = std::move(lookup); }
 
 namespace {
 void Collect(QObject* node, QObject* root, QList<QObject*>& out) {
@@ -108,7 +116,7 @@ void TForm::PlaceForShow() {
   // The frame is known once the window was on screen. Before that the
   // window manager's frame of the main form stands for it, and the position
   // given is that of the client area.
-  TForm* main = Application().MainForm();
+  TForm* main = MainFormLookup() ? MainFormLookup()() : nullptr;
   QRect r = frameGeometry();
   QMargins guessed;
   if (r == geometry() && main && main != this && main->isVisible()) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QAbstractButton;
 class QEventLoop;
@@ -51,6 +52,10 @@ class TForm : public QWidget {
   QString Caption() const { return windowTitle(); }
   void SetCaption(const QString& c) { setWindowTitle(c); }
   QString ClassName() const;
+
+  // How a form finds the program's main form (the application object's
+  // first form) when it places itself; set by the application object.
+  static void SetMainFormLookup(std::function<TForm*()> lookup);
 
   TPosition Position() const { return position_; }
   void SetPosition(TPosition p) { position_ = p; }

@@ -5,29 +5,19 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QElapsedTimer>
-#include <QPointer>
+#include <QCoreApplication>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <atomic>
 #include <cerrno>
 
-#include "platform/ui/application.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/form.h"
+#include "platform/db/fbdb.h"
+
 
 namespace platform {
 
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-// A dialog or form that does not close when asked is closed without asking
-// after this long; a main form whose close query keeps refusing (it may be
-// stopping a long run first) after the longer time.
-constexpr qint64 kGraceMs = 2000;
-constexpr qint64 kMainGraceMs = 5000;
 // A further signal this long after the first ends the process at once:
 // the window thread did not get to the orderly close (it is blocked).
 constexpr long long kForceAfterMs = 3000;
@@ -41,7 +31,12 @@ std::atomic<long long> firstRequestMs{0};
 Disposition dispositions[NSIG] = {};
 
 TerminationAction& Action() {
-  static TerminationAction action = CloseApplicationOrderly;
+  static TerminationAction action;
+  return action;
+}
+
+TerminationAction& DefaultAction() {
+  static TerminationAction action;
   return action;
 }
 
@@ -90,78 +85,6 @@ void SetIgnored(int signo) {
   sigaction(signo, &sa, nullptr);
 }
 
-// Closes the program step by step on the window thread: each step closes
-// the top modal dialog, or, when none is open, the main form; the nested
-// loop of a closed dialog unwinds before the next step.
-class OrderlyClose : public QObject {
- public:
-  explicit OrderlyClose(QObject* parent) : QObject(parent) {
-    timer_.setInterval(50);
-    connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
-  }
-  void Start() {
-    if (timer_.isActive()) return;
-    clock_.start();
-    mainAsked_ = false;
-    timer_.start();
-    Step();
-  }
-
- private:
-  void Step() {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      CloseModal(modal);
-      return;
-    }
-    TForm* main = Application().MainForm();
-    if (main && main->isVisible()) {
-      if (!mainAsked_) {
-        mainAsked_ = true;
-        mainAskedAt_ = clock_.elapsed();
-        main->Close();
-      } else if (clock_.elapsed() - mainAskedAt_ > kMainGraceMs) {
-        main->CloseWithoutQuery();
-      }
-      if (main->isVisible()) return;
-    }
-    timer_.stop();
-    QCoreApplication::exit(0);
-  }
-
-  void CloseModal(QWidget* w) {
-    if (w != current_) {
-      current_ = w;
-      askedAt_ = clock_.elapsed();
-      if (auto* form = qobject_cast<TForm*>(w); form && form->IsShownModal())
-        form->SetModalResult(mrCancel);
-      else if (auto* dialog = qobject_cast<QDialog*>(w))
-        dialog->reject();
-      else
-        w->close();
-      return;
-    }
-    if (clock_.elapsed() - askedAt_ <= kGraceMs) return;
-    // It refused (a close query said no): closed without asking.
-    if (auto* form = qobject_cast<TForm*>(w); form && form->IsShownModal())
-      form->AbortModal();
-    else
-      w->hide();
-  }
-
-  QTimer timer_;
-  QElapsedTimer clock_;
-  bool mainAsked_ = false;
-  qint64 mainAskedAt_ = 0;
-  QPointer<QWidget> current_;
-  qint64 askedAt_ = 0;
-};
-
-OrderlyClose* Closer() {
-  static QPointer<OrderlyClose> closer;
-  if (!closer) closer = new OrderlyClose(QCoreApplication::instance());
-  return closer;
-}
-
 void ReadRequests() {
   unsigned char buf[64];
   int why = -1;
@@ -175,7 +98,10 @@ void ReadRequests() {
     break;
   }
   if (why < 0 || requested.exchange(true)) return;
-  if (Action()) Action()(why);
+  if (Action())
+    Action()(why);
+  else if (DefaultAction())
+    DefaultAction()(why);
 }
 
 }  // namespace
@@ -187,6 +113,9 @@ void InstallTerminationSignals() {
     pipeFds[0] = pipeFds[1] = -1;
     return;
   }
+  // The database client replaces our handlers at attachment and shuts down
+  // on a signal of its own accord; both are turned back to our close path.
+  SetClientSignalHooks([] { ReassertTerminationSignals(); }, [] { return RequestTermination(0); });
   auto* notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { ReadRequests(); });
   for (int s : kSignals) {
@@ -226,7 +155,8 @@ bool TerminationRequested() { return requested; }
 
 void SetTerminationAction(TerminationAction action) { Action() = std::move(action); }
 
-void CloseApplicationOrderly(int) { Closer()->Start(); }
+void SetDefaultTerminationAction(TerminationAction action) { DefaultAction() = std::move(action); }
+
 
 void ResetTerminationState() {
   requested = false;

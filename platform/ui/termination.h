@@ -37,8 +37,10 @@ bool TerminationRequested();
 // dialogs, then the main form, then ends the event loop. Tests replace it.
 using TerminationAction = std::function<void(int why)>;
 void SetTerminationAction(TerminationAction action);
-// The default action (what programs use).
-void CloseApplicationOrderly(int why);
+// The step used while none was set: the application object registers its
+// orderly close (CloseApplicationOrderly in application.h) here, since
+// closing forms is its business and this unit knows no forms.
+void SetDefaultTerminationAction(TerminationAction action);
 
 // Tests: forget that a close was requested.
 void ResetTerminationState();

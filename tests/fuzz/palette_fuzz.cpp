@@ -1,6 +1,6 @@
 // Palette files: any bytes give the 80 cells in their normal form, and the
 // file written from them reads back as the same cells.
-#include "common/Unit_color.h"
+#include "common/palettefile.h"
 #include "fuzzsupport.h"
 #include "platform/text/textfile.h"
 #include "platform/text/textutil.h"
