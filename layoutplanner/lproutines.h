@@ -1,8 +1,8 @@
 #pragma once
-#include <QFont>
 // The routines LayoutPlanner's helper form has besides the common ones: the
 // warning box, the two geometry routines, the picture copy and the decimal
 // rectangle text of scenario files.
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>

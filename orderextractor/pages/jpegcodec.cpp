@@ -39,17 +39,24 @@ void KeepWarning(j_common_ptr cinfo, int level) {
   if (level < 0) ++cinfo->err->num_warnings;
 }
 
+// Points a codec's errors at `jerr`: they jump back to the caller's setjmp
+// (which stays in the caller's frame) and warnings are not printed.
+jpeg_error_mgr* RouteErrors(TJpegError& jerr) {
+  jpeg_error_mgr* err = jpeg_std_error(&jerr.pub);
+  jerr.pub.error_exit = ErrorExit;
+  jerr.pub.output_message = Silent;
+  jerr.message[0] = 0;
+  jerr.warning[0] = 0;
+  return err;
+}
+
 // Only plain data between setjmp and longjmp: no C++ object with a
 // destructor lives in these frames.
 bool DecodeRows(const QByteArray& bytes, QImage& image, qint64 maxBytes, char* message, char* warning) {
   jpeg_decompress_struct cinfo;
   TJpegError jerr;
-  cinfo.err = jpeg_std_error(&jerr.pub);
-  jerr.pub.error_exit = ErrorExit;
-  jerr.pub.output_message = Silent;
+  cinfo.err = RouteErrors(jerr);
   jerr.pub.emit_message = KeepWarning;
-  jerr.message[0] = 0;
-  jerr.warning[0] = 0;
   if (setjmp(jerr.jump)) {
     jpeg_destroy_decompress(&cinfo);
     std::strncpy(message, jerr.message, JMSG_LENGTH_MAX);
@@ -100,10 +107,7 @@ bool DecodeRows(const QByteArray& bytes, QImage& image, qint64 maxBytes, char* m
 bool ReadHeader(const QByteArray& bytes, TJpegHeader& header) {
   jpeg_decompress_struct cinfo;
   TJpegError jerr;
-  cinfo.err = jpeg_std_error(&jerr.pub);
-  jerr.pub.error_exit = ErrorExit;
-  jerr.pub.output_message = Silent;
-  jerr.message[0] = 0;
+  cinfo.err = RouteErrors(jerr);
   if (setjmp(jerr.jump)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
@@ -126,10 +130,7 @@ bool EncodeRows(const QImage& image, int quality, int dpiX, int dpiY, unsigned c
                 char* message) {
   jpeg_compress_struct cinfo;
   TJpegError jerr;
-  cinfo.err = jpeg_std_error(&jerr.pub);
-  jerr.pub.error_exit = ErrorExit;
-  jerr.pub.output_message = Silent;
-  jerr.message[0] = 0;
+  cinfo.err = RouteErrors(jerr);
   if (setjmp(jerr.jump)) {
     jpeg_destroy_compress(&cinfo);
     std::strncpy(message, jerr.message, JMSG_LENGTH_MAX);

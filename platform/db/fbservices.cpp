@@ -98,6 +98,31 @@ class Service {
   isc_svc_handle handle_ = 0;
 };
 
+// A database name as the services manager needs it: server and path.
+struct ServerPath {
+  QString host, path;
+};
+
+ServerPath SplitDatabaseName(const QString& database) {
+  ServerPath p;
+  SplitServer(database, &p.host, &p.path);
+  return p;
+}
+
+// A service at work on one database and, for a local file, the lock-folder
+// claim held while it works on it. Members in this order: the claim is
+// taken before the attachment (a refused claim attaches nothing) and given
+// up after the detachment.
+struct DatabaseService {
+  DatabaseService(const QString& database, const DatabaseLogin& login)
+      : name(SplitDatabaseName(database)),
+        claim(name.host.isEmpty() ? std::make_unique<fbi::LockFolderClaim>(name.path) : nullptr),
+        service(name.host, login) {}
+  ServerPath name;
+  std::unique_ptr<fbi::LockFolderClaim> claim;
+  Service service;
+};
+
 // A properties request naming a database file.
 QByteArray PropertiesRequest(const QString& path) {
   QByteArray req;
@@ -109,18 +134,14 @@ QByteArray PropertiesRequest(const QString& path) {
 }  // namespace
 
 void ShutdownDatabase(const QString& database, const DatabaseLogin& login) {
-  QString host, path;
-  SplitServer(database, &host, &path);
-  std::unique_ptr<fbi::LockFolderClaim> claim;
-  if (host.isEmpty()) claim = std::make_unique<fbi::LockFolderClaim>(path);
-  Service svc(host, login);
-  QByteArray req = PropertiesRequest(path);
+  DatabaseService db(database, login);
+  QByteArray req = PropertiesRequest(db.name.path);
   req.append(char(isc_spb_prp_shutdown_mode));
   req.append(char(isc_spb_prp_sm_full));
   // No waiting: with any attachment left the shutdown fails at once.
   AddInt(req, char(isc_spb_prp_attachments_shutdown), 0);
-  svc.Start(req);
-  svc.ReadOutput({});
+  db.service.Start(req);
+  db.service.ReadOutput({});
 }
 
 void DropDatabase(const QString& database, const DatabaseLogin& login) {
@@ -136,50 +157,38 @@ void DropDatabase(const QString& database, const DatabaseLogin& login) {
 }
 
 void BringDatabaseOnline(const QString& database, const DatabaseLogin& login) {
-  QString host, path;
-  SplitServer(database, &host, &path);
-  std::unique_ptr<fbi::LockFolderClaim> claim;
-  if (host.isEmpty()) claim = std::make_unique<fbi::LockFolderClaim>(path);
-  Service svc(host, login);
-  QByteArray req = PropertiesRequest(path);
+  DatabaseService db(database, login);
+  QByteArray req = PropertiesRequest(db.name.path);
   req.append(char(isc_spb_prp_online_mode));
   req.append(char(isc_spb_prp_sm_normal));
-  svc.Start(req);
-  svc.ReadOutput({});
+  db.service.Start(req);
+  db.service.ReadOutput({});
 }
 
 void BackupDatabase(const QString& database, const QString& backupFile, const DatabaseLogin& login,
                     const ServiceOutput& output) {
-  QString host, path;
-  SplitServer(database, &host, &path);
-  std::unique_ptr<fbi::LockFolderClaim> claim;
-  if (host.isEmpty()) claim = std::make_unique<fbi::LockFolderClaim>(path);
-  Service svc(host, login);
+  DatabaseService db(database, login);
   QByteArray req;
   req.append(char(isc_action_svc_backup));
-  AddShort(req, char(isc_spb_dbname), QFile::encodeName(path));
+  AddShort(req, char(isc_spb_dbname), QFile::encodeName(db.name.path));
   AddShort(req, char(isc_spb_bkp_file), QFile::encodeName(backupFile));
   if (output) req.append(char(isc_spb_verbose));
-  svc.Start(req);
-  svc.ReadOutput(output);
+  db.service.Start(req);
+  db.service.ReadOutput(output);
 }
 
 void RestoreDatabase(const QString& backupFile, const QString& database, const DatabaseLogin& login, bool replace,
                      const ServiceOutput& output, int pageSize) {
-  QString host, path;
-  SplitServer(database, &host, &path);
-  std::unique_ptr<fbi::LockFolderClaim> claim;
-  if (host.isEmpty()) claim = std::make_unique<fbi::LockFolderClaim>(path);
-  Service svc(host, login);
+  DatabaseService db(database, login);
   QByteArray req;
   req.append(char(isc_action_svc_restore));
   AddShort(req, char(isc_spb_bkp_file), QFile::encodeName(backupFile));
-  AddShort(req, char(isc_spb_dbname), QFile::encodeName(path));
+  AddShort(req, char(isc_spb_dbname), QFile::encodeName(db.name.path));
   AddInt(req, char(isc_spb_options), replace ? isc_spb_res_replace : isc_spb_res_create);
   if (pageSize > 0) AddInt(req, char(isc_spb_res_page_size), quint32(pageSize));
   if (output) req.append(char(isc_spb_verbose));
-  svc.Start(req);
-  svc.ReadOutput(output);
+  db.service.Start(req);
+  db.service.ReadOutput(output);
 }
 
 }  // namespace platform
