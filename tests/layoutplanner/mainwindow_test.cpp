@@ -24,6 +24,7 @@
 #include "platform/text/folders.h"
 #include "platform/ui/statusbar.h"
 #include "platform/text/textfile.h"
+#include "layoutplanner/lpsandbox.h"
 
 using namespace layoutplanner;
 
@@ -55,31 +56,21 @@ QByteArray ScenarioBytes(const QString& alModel, const QString& name) {
                               platform::TextEncoding::Utf16LeBom);
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public ::testing::Test, protected TLpSandbox {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(program.isValid());
-    prog = platform::WithTrailingBackslash(program.path());
-    QDir().mkpath(prog + "Lang");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTOR_BIN_DIR) + "/Lang/LayoutPlanner.lang",
-                            prog + "Lang/LayoutPlanner.lang"));
-    platform::SetProgramFolderForTests(prog);
-    auto d = std::make_unique<platform::ScriptedDialogs>();
-    dialogs = d.get();
-    previous = platform::SetDialogService(std::move(d));
+    OpenSandbox();
+    if (HasFatalFailure()) return;
+    ResetDataFolders();
     data = platform::DataFolder();
-    QDir(data).removeRecursively();
-    QDir().mkpath(data + "Scenarios");
     docs = platform::WithTrailingBackslash(platform::DocumentsFolder());
-    QDir().mkpath(docs);
     ASSERT_TRUE(work.isValid());
     dir = platform::WithTrailingBackslash(work.path());
   }
 
   void TearDown() override {
     DestroyForms();
-    platform::SetDialogService(std::move(previous));
-    platform::SetProgramFolderForTests(QString());
+    CloseSandbox();
     for (const char* v : {"PHRASEFORGE_MAY_CLOSE", "PHRASEFORGE_MESSAGE", "PHRASEFORGE_RECEIVED"}) qunsetenv(v);
   }
 
@@ -119,10 +110,8 @@ class MainWindow : public ::testing::Test {
             Form1->aErrors->isEnabled()};
   }
 
-  QTemporaryDir program, work;
-  QString prog, data, docs, dir;
-  platform::ScriptedDialogs* dialogs = nullptr;
-  std::unique_ptr<platform::DialogService> previous;
+  QTemporaryDir work;
+  QString data, docs, dir;
 };
 
 }  // namespace

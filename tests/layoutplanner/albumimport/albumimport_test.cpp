@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "common/Unit_funpublic.h"
+#include "layoutplanner/lpsandbox.h"
 #include "layoutplanner/Unit1.h"
 #include "layoutplanner/render/Unit_errorlist.h"
 #include "layoutplanner/albumimport/Unit_import.h"
@@ -348,18 +349,12 @@ TEST(AlbumImportRules, CustomerPathsAreCutAtTheirDataFolder) {
 
 namespace {
 
-class ImportDialog : public AlbumImport {
+class ImportDialog : public AlbumImport, protected TLpSandbox {
  protected:
   void SetUp() override {
     AlbumImport::SetUp();
-    ASSERT_TRUE(program.isValid());
-    const QString prog = platform::WithTrailingBackslash(program.path());
-    QDir().mkpath(prog + "Lang");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTOR_BIN_DIR) + "/Lang/LayoutPlanner.lang", prog + "Lang/LayoutPlanner.lang"));
-    platform::SetProgramFolderForTests(prog);
-    auto d = std::make_unique<platform::ScriptedDialogs>();
-    dialogs = d.get();
-    previous = platform::SetDialogService(std::move(d));
+    OpenSandbox();
+    if (HasFatalFailure()) return;
     QDir().mkpath(platform::DataFolder());
     InitApplication();
     CreateForms();
@@ -377,12 +372,8 @@ class ImportDialog : public AlbumImport {
   }
   void TearDown() override {
     DestroyForms();
-    platform::SetDialogService(std::move(previous));
-    platform::SetProgramFolderForTests(QString());
+    CloseSandbox();
   }
-  QTemporaryDir program;
-  platform::ScriptedDialogs* dialogs = nullptr;
-  std::unique_ptr<platform::DialogService> previous;
 };
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/text/folders.h"
 #include "platform/text/textfile.h"
+#include "layoutplanner/lpsandbox.h"
 
 using namespace layoutplanner;
 
@@ -56,21 +57,12 @@ QByteArray GroupScenario(int count, const QString& groupAttrs, bool cover = fals
                               platform::TextEncoding::Utf16LeBom);
 }
 
-class GroupView : public ::testing::Test {
+class GroupView : public ::testing::Test, protected TLpSandbox {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(program.isValid());
-    prog = platform::WithTrailingBackslash(program.path());
-    QDir().mkpath(prog + "Lang");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTOR_BIN_DIR) + "/Lang/LayoutPlanner.lang",
-                            prog + "Lang/LayoutPlanner.lang"));
-    platform::SetProgramFolderForTests(prog);
-    auto d = std::make_unique<platform::ScriptedDialogs>();
-    dialogs = d.get();
-    previous = platform::SetDialogService(std::move(d));
-    QDir(platform::DataFolder()).removeRecursively();
-    QDir().mkpath(platform::DataFolder() + "Scenarios");
-    QDir().mkpath(platform::DocumentsFolder());
+    OpenSandbox();
+    if (HasFatalFailure()) return;
+    ResetDataFolders();
     ASSERT_TRUE(work.isValid());
     dir = platform::WithTrailingBackslash(work.path());
     InitApplication();
@@ -82,8 +74,7 @@ class GroupView : public ::testing::Test {
   void TearDown() override {
     FontDialogHook = nullptr;
     DestroyForms();
-    platform::SetDialogService(std::move(previous));
-    platform::SetProgramFolderForTests(QString());
+    CloseSandbox();
   }
 
   void Open(const QByteArray& bytes, const QString& name = "g.AB12.scenar") {
@@ -110,11 +101,9 @@ class GroupView : public ::testing::Test {
     return out;
   }
 
-  QTemporaryDir program, work;
-  QString prog, dir;
+  QTemporaryDir work;
+  QString dir;
   TForm1* f = nullptr;
-  platform::ScriptedDialogs* dialogs = nullptr;
-  std::unique_ptr<platform::DialogService> previous;
 };
 
 }  // namespace
