@@ -30,16 +30,7 @@ void TForm_PageLayout::TakeFolders() {
     Renderer.SetFolders(f);
     return;
   }
-  f.ProgramDir = platform::ProgramFolder();
-  const QString data = platform::DataFolder();
-  f.ThemesDir = data + QStringLiteral("Themes/");
-  f.FramesDir = data + QStringLiteral("Frames/");
-  f.MasksDir = data + QStringLiteral("Masks/");
-  f.EffectsDir = data + QStringLiteral("Effects/");
-  f.ClipartsDir = data + QStringLiteral("Cliparts/");
-  f.CalendarsDir = data + QStringLiteral("Calendars/");
-  f.DataDir = data;
-  Renderer.SetFolders(f);
+  Renderer.SetFolders(TRenderFolders::Under(platform::ProgramFolder(), platform::DataFolder()));
 }
 
 QImage TForm_PageLayout::RenderLayout(const platform::TXmlNode* layout, int maxWidth, int maxHeight, bool border,

@@ -12,6 +12,19 @@
 
 namespace layoutplanner {
 
+TRenderFolders TRenderFolders::Under(const QString& programDir, const QString& dataDir) {
+  TRenderFolders f;
+  f.ProgramDir = programDir;
+  f.ThemesDir = dataDir + QStringLiteral("Themes/");
+  f.FramesDir = dataDir + QStringLiteral("Frames/");
+  f.MasksDir = dataDir + QStringLiteral("Masks/");
+  f.EffectsDir = dataDir + QStringLiteral("Effects/");
+  f.ClipartsDir = dataDir + QStringLiteral("Cliparts/");
+  f.CalendarsDir = dataDir + QStringLiteral("Calendars/");
+  f.DataDir = dataDir;
+  return f;
+}
+
 namespace {
 
 // A picture file a scenario names, and the path to report when it is not there.

@@ -71,6 +71,10 @@ struct TRenderFolders {
   QString ClipartsDir;
   QString CalendarsDir;
   QString DataDir;  // the data folder the sub-folders lie in: shadow files
+
+  // The folders as the program lays them out: "Themes/", "Frames/" and the
+  // others inside the data folder `dataDir` (which ends with "/").
+  static TRenderFolders Under(const QString& programDir, const QString& dataDir);
 };
 
 class TLayoutRenderer {

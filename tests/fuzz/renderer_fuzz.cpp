@@ -72,14 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::EnsureApplication();
   work = new QTemporaryDir;  // lives as long as the process
   const QString root = work->path() + u'/';
-  folders.ProgramDir = root + "prog/";
-  folders.DataDir = root + "data/";
-  folders.ThemesDir = folders.DataDir + "Themes/";
-  folders.FramesDir = folders.DataDir + "Frames/";
-  folders.MasksDir = folders.DataDir + "Masks/";
-  folders.EffectsDir = folders.DataDir + "Effects/";
-  folders.ClipartsDir = folders.DataDir + "Cliparts/";
-  folders.CalendarsDir = folders.DataDir + "Calendars/";
+  folders = TRenderFolders::Under(root + "prog/", root + "data/");
   for (const char* name : {"ObjPhoto.png", "ObjText.png", "ObjCalendar.png"}) {
     QImage img(3, 2, QImage::Format_ARGB32);
     img.fill(qRgba(200, 100, 50, 180));

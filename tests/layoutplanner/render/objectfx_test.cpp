@@ -397,14 +397,7 @@ class ObjectFxRender : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(tmp.isValid());
     root = tmp.path() + u'/';
-    folders.ProgramDir = root + "prog/";
-    folders.DataDir = root + "data/";
-    folders.ThemesDir = folders.DataDir + "Themes/";
-    folders.FramesDir = folders.DataDir + "Frames/";
-    folders.MasksDir = folders.DataDir + "Masks/";
-    folders.EffectsDir = folders.DataDir + "Effects/";
-    folders.ClipartsDir = folders.DataDir + "Cliparts/";
-    folders.CalendarsDir = folders.DataDir + "Calendars/";
+    folders = TRenderFolders::Under(root + "prog/", root + "data/");
     for (const QString& d : {folders.FramesDir, folders.MasksDir, folders.EffectsDir}) QDir().mkpath(d);
     SavePng(folders.ProgramDir + "ImgLP/ObjPhoto.png", Solid(16, 16, kRed));
     SavePng(folders.ProgramDir + "ImgLP/ObjText.png", Solid(16, 16, kBlue));

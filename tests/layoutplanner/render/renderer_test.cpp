@@ -46,14 +46,8 @@ class RendererTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(tmp.isValid());
     root = tmp.path() + u'/';
-    folders.ProgramDir = root + "prog/";
-    const QString data = root + "data/";
-    folders.ThemesDir = data + "Themes/";
-    folders.FramesDir = data + "Frames/";
-    folders.MasksDir = data + "Masks/";
-    folders.EffectsDir = data + "Effects/";
-    folders.ClipartsDir = data + "Cliparts/";
-    folders.CalendarsDir = data + "Calendars/";
+    folders = TRenderFolders::Under(root + "prog/", root + "data/");
+    folders.DataDir.clear();  // no shadow files: their names are listed as missing
     for (const QString& d : {folders.ThemesDir, folders.ClipartsDir}) QDir().mkpath(d);
     SavePng(folders.ProgramDir + "ImgLP/ObjPhoto.png", Solid(16, 16, kRed));
     SavePng(folders.ProgramDir + "ImgLP/ObjText.png", Solid(16, 16, kGreen));
