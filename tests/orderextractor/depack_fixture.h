@@ -22,6 +22,8 @@ struct Event {
   QString Kind, Text, Value;
 };
 
+struct PdfPage;
+
 class DepackTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,6 +72,11 @@ class DepackTest : public ::testing::Test {
       if (e.Kind == kind) out.append(e);
     return out;
   }
+
+  // Runs the order file afresh in PDF format 1 (a file a page) or 2 (one
+  // album), fails the test on every error line, and reads the pages written:
+  // the album's, or those of `pageFiles` in their order.
+  QList<PdfPage> RunPdfPages(const QString& file, int format, const QStringList& pageFiles);
 
   QStringList DestFiles() const {
     return QDir(Dest()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -243,6 +250,16 @@ inline QList<PdfPage> ReadPdfPages(const QByteArray& pdf) {
     if (xo.hasMatch()) ReadPdfImage(pdf, xo.captured(1).toInt(), p);
     pages.append(p);
   }
+  return pages;
+}
+
+inline QList<PdfPage> DepackTest::RunPdfPages(const QString& file, int format, const QStringList& pageFiles) {
+  events.clear();
+  Run({file}, Param(format));
+  for (const Event& e : Of("ERR")) ADD_FAILURE() << e.Text.toStdString();
+  if (format == 2) return ReadPdfPages(ReadAll(Dest() + "Album.pdf"));
+  QList<PdfPage> pages;
+  for (const QString& name : pageFiles) pages += ReadPdfPages(ReadAll(Dest() + name));
   return pages;
 }
 

@@ -384,17 +384,11 @@ TEST_F(DepackPng, PagesKeepEveryPixel) {
     EXPECT_EQ((std::array<int, 3>{uchar(c.png[24]), uchar(c.png[25]), uchar(c.png[28])}), ihdr[i++]) << c.name;
     order.Pages.append(MakePage(c.name, c.png));
   }
+  QStringList pageFiles;
+  for (const Case& c : cases) pageFiles << PdfPageName(QString::fromLatin1(c.name));
   for (int format : {1, 2}) {
     SCOPED_TRACE(format);
-    events.clear();
-    Run({WriteOrder("o.export", order)}, Param(format));
-    for (const Event& e : Of("ERR")) ADD_FAILURE() << e.Text.toStdString();
-    QList<PdfPage> pages;
-    if (format == 2) {
-      pages = ReadPdfPages(ReadAll(Dest() + "Album.pdf"));
-    } else {
-      for (const Case& c : cases) pages += ReadPdfPages(ReadAll(Dest() + PdfPageName(QString::fromLatin1(c.name))));
-    }
+    const QList<PdfPage> pages = RunPdfPages(WriteOrder("o.export", order), format, pageFiles);
     ASSERT_EQ(pages.size(), qsizetype(std::size(cases)));
     for (qsizetype k = 0; k < pages.size(); ++k) {
       const Case& c = cases[k];

@@ -184,16 +184,8 @@ TEST_F(DepackWriter, PdfPagesHoldThePicturesCompactly) {
       MakePage("greyjpeg.jpg", greyJpeg)};
   for (int format : {1, 2}) {
     SCOPED_TRACE(format);
-    events.clear();
-    Run({WriteOrder("o.export", order)}, Param(format));
-    for (const Event& e : Of("ERR")) ADD_FAILURE() << e.Text.toStdString();
-    QList<PdfPage> pages;
-    if (format == 2) {
-      pages = ReadPdfPages(ReadAll(Dest() + "Album.pdf"));
-    } else {
-      for (const char* name : {"rgb.pdf", "alpha.pdf", "grey.pdf", "jpeg.pdf", "greyjpeg.pdf"})
-        pages += ReadPdfPages(ReadAll(Dest() + name));
-    }
+    const QList<PdfPage> pages = RunPdfPages(WriteOrder("o.export", order), format,
+                                             {"rgb.pdf", "alpha.pdf", "grey.pdf", "jpeg.pdf", "greyjpeg.pdf"});
     ASSERT_EQ(pages.size(), 5);
 
     EXPECT_NEAR(pages[0].Width, 25 * 72 / (1181 * 0.0254), 0.01);
