@@ -50,6 +50,7 @@
 #include "layoutplanner/lproutines.h"
 #include "layoutplanner/resources.h"
 #include "platform/ui/application.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/text/folders.h"
 #include "platform/text/inifile.h"
@@ -226,12 +227,7 @@ void TForm1::BuildActions() {
   QStyle* st = style();
   auto make = [&](const char* name, const QString& caption, const QString& hint, QStyle::StandardPixmap icon,
                   const QKeySequence& key) {
-    auto* a = new QAction(ActionList1);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setText(caption);
-    a->setToolTip(hint.isEmpty() ? caption : hint);
-    a->setStatusTip(hint);
-    if (icon != QStyle::SP_CustomBase) a->setIcon(st->standardIcon(icon));
+    QAction* a = platform::NewAction(ActionList1, st, name, caption, hint.isEmpty() ? caption : hint, hint, icon);
     if (!key.isEmpty()) {
       a->setShortcut(key);
       a->setShortcutContext(Qt::WindowShortcut);
@@ -597,10 +593,7 @@ void TForm1::WriteSettings() {
 
 void TForm1::LoadAppIcon() {
   try {
-    const QString path = res_.ProgramDir + QStringLiteral("LayoutPlanner.ico");
-    if (!QFileInfo::exists(path)) return;
-    const QIcon icon(path);
-    if (!icon.isNull()) QApplication::setWindowIcon(icon);
+    platform::LoadApplicationIcon(res_.ProgramDir + QStringLiteral("LayoutPlanner.ico"));
   } catch (...) {
   }
 }

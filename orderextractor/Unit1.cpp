@@ -31,6 +31,7 @@
 #include "orderextractor/texts.h"
 #include "platform/ui/application.h"
 #include "platform/ui/captionpanel.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/text/folders.h"
 #include "platform/text/inifile.h"
@@ -218,12 +219,8 @@ void TForm1::BuildActions() {
   QStyle* st = style();
   auto make = [&](const char* name, const char* caption, const char* hint, QStyle::StandardPixmap icon,
                   void (TForm1::*handler)()) {
-    auto* a = new QAction(ActionList1);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setText(QString::fromUtf8(caption));
-    a->setToolTip(QString::fromUtf8(hint));
-    a->setStatusTip(QString::fromUtf8(hint));
-    if (icon != QStyle::SP_CustomBase) a->setIcon(st->standardIcon(icon));
+    QAction* a = platform::NewAction(ActionList1, st, name, QString::fromUtf8(caption), QString::fromUtf8(hint),
+                                     QString::fromUtf8(hint), icon);
     connect(a, &QAction::triggered, this, handler);
     return a;
   };
@@ -460,10 +457,7 @@ void TForm1::WriteSettings() {
 }
 
 void TForm1::LoadAppIcon() {
-  const QString path = res_.ProgramDir + QStringLiteral("OrderExtractor.ico");
-  if (!QFileInfo::exists(path)) return;
-  const QIcon icon(path);
-  if (!icon.isNull()) QApplication::setWindowIcon(icon);
+  platform::LoadApplicationIcon(res_.ProgramDir + QStringLiteral("OrderExtractor.ico"));
 }
 
 void TForm1::FormCloseQuery(bool& canClose) {
