@@ -37,6 +37,20 @@ namespace {
 // Smallest page record after the name: seed, stored length, one picture byte.
 constexpr qint64 kMinPageRecord = 32 + 4 + 16 + 1;
 
+// A reader of a page picture of a known kind, over the bytes in memory,
+// decoding the pixels as stored (no turn by the picture's orientation tag).
+struct TPictureReader {
+  TPictureReader(const QByteArray& bytes, TPictureKind kind) {
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    reader.setDevice(&buffer);
+    reader.setFormat(kind == TPictureKind::Jpeg ? "jpeg" : "png");
+    reader.setAutoTransform(false);
+  }
+  QBuffer buffer;
+  QImageReader reader;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -182,11 +196,8 @@ TPagePicture TForm_Depack::DecodeImage(const QByteArray& bytes, bool preview, QS
   TPagePicture pic;
   const TPictureKind kind = PictureKind(bytes);
   if (kind == TPictureKind::None) return pic;
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, kind == TPictureKind::Jpeg ? "jpeg" : "png");
-  reader.setAutoTransform(false);
+  TPictureReader picture(bytes, kind);
+  QImageReader& reader = picture.reader;
   // A picture past the allocation limit is refused in every mode, before
   // any of its pixels are decoded (a preview would otherwise get through a
   // reduced decode, and a JPEG kept as stored through none).
@@ -251,11 +262,8 @@ QString TForm_Depack::WatermarkFamily() {
 QImage TForm_Depack::MakeThumbnail(const QByteArray& bytes, QString* reason) {
   const TPictureKind kind = PictureKind(bytes);
   if (kind == TPictureKind::None) return {};
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, kind == TPictureKind::Jpeg ? "jpeg" : "png");
-  reader.setAutoTransform(false);
+  TPictureReader picture(bytes, kind);
+  QImageReader& reader = picture.reader;
   const QSize full = reader.size();
   const QSize target = ThumbnailSize(full.width(), full.height());
   if (target.isEmpty()) return {};

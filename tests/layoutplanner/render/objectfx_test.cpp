@@ -18,26 +18,12 @@
 
 #include "layoutplanner/render/objectfx.h"
 #include "layoutplanner/render/renderer.h"
+#include "layoutplanner/render/renderpictures.h"
 #include "platform/ui/dialogs.h"
 
 using namespace layoutplanner;
 
 namespace {
-
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kBlue = qRgb(0, 0, 255);
-const QRgb kWhite = qRgb(255, 255, 255);
-
-QImage Solid(int w, int h, QRgb c) {
-  QImage img(w, h, QImage::Format_ARGB32);
-  img.fill(c);
-  return img;
-}
-
-void SavePng(const QString& path, const QImage& img) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  ASSERT_TRUE(img.save(path, "PNG")) << path.toStdString();
-}
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());

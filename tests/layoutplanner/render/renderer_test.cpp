@@ -17,28 +17,13 @@
 #include "platform/text/folders.h"
 #include "layoutplanner/render/layoutdraw.h"
 #include "layoutplanner/render/renderer.h"
+#include "layoutplanner/render/renderpictures.h"
 #include "platform/text/xmldoc.h"
 #include "platform/ui/dialogs.h"
 
 using namespace layoutplanner;
 
 namespace {
-
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kGreen = qRgb(0, 255, 0);
-const QRgb kBlue = qRgb(0, 0, 255);
-const QRgb kWhite = qRgb(255, 255, 255);
-
-QImage Solid(int w, int h, QRgb c) {
-  QImage img(w, h, QImage::Format_ARGB32);
-  img.fill(c);
-  return img;
-}
-
-void SavePng(const QString& path, const QImage& img) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  ASSERT_TRUE(img.save(path, "PNG")) << path.toStdString();
-}
 
 // A program folder with the three placeholders and a data folder tree.
 class RendererTest : public testing::Test {
