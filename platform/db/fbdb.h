@@ -41,7 +41,7 @@ DatabaseLogin ReadDatabaseLogin(const QString& iniPath);
 // root of ours ("vantor-firebird-root" or "firebird-root" in the same place) whose
 // firebird.conf lets several processes share an embedded database through
 // that one lock folder and includes the original configuration for the rest;
-// the client's shutdown notification is routed to the program's orderly close.
+// the client's shutdown notification goes to the hook of SetClientSignalHooks.
 // Called by Database::Open, the services and CreateDatabase; harmless to call again.
 void PrepareFirebirdClient();
 // Stops the client library (and the embedded engine) before the program exits.

@@ -8,9 +8,10 @@
 // The signal handler only writes a byte into a pipe; the work runs on the
 // window thread when the event loop reads it, even inside a modal dialog's
 // loop. Libraries that install their own handlers for these signals (the
-// Firebird client does at its first attachment) are overruled: the database
-// layer calls ReassertTerminationSignals after every attachment, and the
-// client's own shutdown notification is turned into a close request too.
+// Firebird client does at its first attachment) are overruled: installing
+// hands the database layer hooks (SetClientSignalHooks) that call
+// ReassertTerminationSignals after every attachment and turn the client's own
+// shutdown notification into a close request too.
 #include <functional>
 
 namespace platform {

@@ -66,6 +66,13 @@ class DepackTest : public ::testing::Test {
     form->DepackFiles(files, p, Recorder());
   }
 
+  // Runs afresh (the events of earlier runs dropped) and gives its error lines.
+  QList<Event> RunForErrors(const QStringList& files, const orderextractor::TDepackParam& p) {
+    events.clear();
+    Run(files, p);
+    return Of("ERR");
+  }
+
   QList<Event> Of(const QString& kind) const {
     QList<Event> out;
     for (const Event& e : events)
@@ -254,9 +261,7 @@ inline QList<PdfPage> ReadPdfPages(const QByteArray& pdf) {
 }
 
 inline QList<PdfPage> DepackTest::RunPdfPages(const QString& file, int format, const QStringList& pageFiles) {
-  events.clear();
-  Run({file}, Param(format));
-  for (const Event& e : Of("ERR")) ADD_FAILURE() << e.Text.toStdString();
+  for (const Event& e : RunForErrors({file}, Param(format))) ADD_FAILURE() << e.Text.toStdString();
   if (format == 2) return ReadPdfPages(ReadAll(Dest() + "Album.pdf"));
   QList<PdfPage> pages;
   for (const QString& name : pageFiles) pages += ReadPdfPages(ReadAll(Dest() + name));

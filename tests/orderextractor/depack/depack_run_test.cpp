@@ -140,9 +140,7 @@ TEST_F(DepackRun, UnloadableFileIsSkipped) {
     SCOPED_TRACE(format);
     QDir(Dest()).removeRecursively();
     QDir().mkpath(Dest());
-    events.clear();
-    Run(files, Param(format));
-    const QList<Event> errors = Of("ERR");
+    const QList<Event> errors = RunForErrors(files, Param(format));
     // The run's PDF that misses their pages is an error of its own.
     ASSERT_EQ(errors.size(), format == 2 ? 3 : 2);
     EXPECT_TRUE(errors[0].Text.startsWith("Depack error: "));

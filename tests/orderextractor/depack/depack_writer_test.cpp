@@ -418,9 +418,7 @@ TEST_F(DepackWriter, PageSizesBeyondPdfLimits) {
                  MakePage("tiny.png", SmallPng(3, 3)), MakePage("fine.png", SmallPng())};
   for (int format : {1, 2}) {
     SCOPED_TRACE(format);
-    events.clear();
-    Run({WriteOrder("o.export", order)}, Param(format));
-    const QList<Event> errors = Of("ERR");
+    const QList<Event> errors = RunForErrors({WriteOrder("o.export", order)}, Param(format));
     ASSERT_EQ(errors.size(), format == 1 ? 2 : 3);
     EXPECT_TRUE(errors[0].Text.contains(format == 1 ? "huge.pdf" : "->  huge"));
     EXPECT_TRUE(errors[0].Text.contains("outside 3 to 14400 points"));
@@ -572,9 +570,7 @@ TEST_F(DepackWriter, PicturesPastTheAllocationLimit) {
   for (int format : {0, 1, 2})
     for (bool preview : {false, true}) {
       SCOPED_TRACE(testing::Message() << format << (preview ? " preview" : " full"));
-      events.clear();
-      Run({file}, Param(format, preview));
-      const QList<Event> errors = Of("ERR");
+      const QList<Event> errors = RunForErrors({file}, Param(format, preview));
       ASSERT_GE(errors.size(), 2);
       EXPECT_TRUE(errors[0].Text.contains("picture too large (600 x 600 pixels)")) << errors[0].Text.toStdString();
       EXPECT_TRUE(errors[1].Text.contains("picture too large")) << errors[1].Text.toStdString();
@@ -598,9 +594,7 @@ TEST_F(DepackWriter, DamagedJpegPagesAreWrittenAndReported) {
   for (int format : {0, 1, 2})
     for (bool preview : {false, true}) {
       SCOPED_TRACE(testing::Message() << format << (preview ? " preview" : " full"));
-      events.clear();
-      Run({file}, Param(format, preview));
-      const QList<Event> errors = Of("ERR");
+      const QList<Event> errors = RunForErrors({file}, Param(format, preview));
       ASSERT_EQ(errors.size(), 1);
       EXPECT_TRUE(errors[0].Text.contains("picture damaged")) << errors[0].Text.toStdString();
       EXPECT_TRUE(errors[0].Text.contains(format == 0 ? "cut.jpg" : format == 1 ? "cut.pdf" : "->  cut"));
