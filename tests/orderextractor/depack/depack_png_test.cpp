@@ -240,7 +240,7 @@ std::string FirstDifference(const QImage& a, const QImage& b) {
 }
 
 TEST(PngStream, TheChunkWriterOfTheseTestsFollowsThePngDocument) {
-  // The IEND chunk as the PNG specification prints it.
+  // The IEND chunk that closes every PNG file.
   EXPECT_EQ(Chunk("IEND", {}), QByteArray("\x00\x00\x00\x00IEND\xAE\x42\x60\x82", 12));
 }
 
