@@ -45,6 +45,7 @@
 #include "offerdesk/editsave.h"
 #include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
+#include "offerdesk/resources.h"
 #include "platform/ui/application.h"
 #include "platform/ui/captionpanel.h"
 #include "platform/ui/dbgrid.h"
@@ -78,15 +79,15 @@ QString TExeInfo::FileVersion() const { return QStringLiteral(VANTOR_VERSION); }
 
 // --- construction ------------------------------------------------------------------
 
-TForm1::TForm1(QWidget* parent) : platform::TForm(QStringLiteral("Form1"), 1000, parent) {
+TForm1::TForm1(TProgramResources& res, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form1"), 1000, parent), res_(res) {
   Form1 = this;
-  db_ = std::make_unique<platform::Database>();
-  tr_ = std::make_unique<platform::Transaction>(db_.get());
-  tr_->SetParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
-  IBDatabase1 = db_.get();
-  IBTransaction1 = tr_.get();
-
-  BuildImageLists();
+  res_.CheckConnectionLost = [this] { return CheckConnectionLost(); };
+  // The image lists are documented components of this window, found by name
+  // among its children as the language file finds them; the resources own
+  // them and get them back when the window goes.
+  for (platform::TImageList* list : {res_.ImageList16, res_.ImageList16NA, res_.ImageList32, res_.ImageList32NA})
+    list->setParent(this);
   BuildActions();
   BuildDataSets();
 
@@ -132,47 +133,29 @@ TForm1::~TForm1() {
   platform::Application().SetErrorPolicy({});
   common::SetCommitWork({});
   common::SetRollbackWork({});
-  tr_.reset();
-  db_.reset();
-  IBDatabase1 = nullptr;
-  IBTransaction1 = nullptr;
+  res_.CheckConnectionLost = {};
+  for (platform::TImageList* list : {res_.ImageList16, res_.ImageList16NA, res_.ImageList32, res_.ImageList32NA})
+    list->setParent(nullptr);
   if (Form1 == this) Form1 = nullptr;
-}
-
-void TForm1::BuildImageLists() {
-  ImageList16 = new platform::TImageList(QStringLiteral("ImageList16"), 16, 16, this);
-  ImageList16NA = new platform::TImageList(QStringLiteral("ImageList16NA"), 16, 16, this);
-  for (int i = 0; i < icoCount16; ++i) {
-    const QPixmap p = DrawIcon16(i);
-    ImageList16->Add(p);
-    ImageList16NA->Add(platform::TImageList::Disabled(p));
-  }
-  ImageList32 = new platform::TImageList(QStringLiteral("ImageList32"), 32, 32, this);
-  ImageList32NA = new platform::TImageList(QStringLiteral("ImageList32NA"), 32, 32, this);
-  for (int i = 0; i < icoCount32; ++i) {
-    const QPixmap p = DrawIcon32(i);
-    ImageList32->Add(p);
-    ImageList32NA->Add(platform::TImageList::Disabled(p));
-  }
 }
 
 void TForm1::BuildActions() {
   ActionList1 = new QObject(this);
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
-  auto icon32 = [this](int i) { return platform::IconFromLists(*ImageList32, ImageList32NA, i); };
-  aDatabase = NewAction(ActionList1, QStringLiteral("aDatabase"), QStringLiteral("Database"));
+  auto icon32 = [this](int i) { return platform::IconFromLists(*res_.ImageList32, res_.ImageList32NA, i); };
+  aDatabase = NewAction(&res_, ActionList1, QStringLiteral("aDatabase"), QStringLiteral("Database"));
   aDatabase->setIcon(icon32(ico32Database));
-  aMaterials = NewAction(ActionList1, QStringLiteral("aMaterials"), QStringLiteral("Materials"));
+  aMaterials = NewAction(&res_, ActionList1, QStringLiteral("aMaterials"), QStringLiteral("Materials"));
   aMaterials->setIcon(icon32(ico32Materials));
-  aParameters = NewAction(ActionList1, QStringLiteral("aParameters"), QStringLiteral("Parameters"));
+  aParameters = NewAction(&res_, ActionList1, QStringLiteral("aParameters"), QStringLiteral("Parameters"));
   aParameters->setIcon(icon32(ico32Parameters));
-  aCustomerData = NewAction(ActionList1, QStringLiteral("aCustomerData"), QStringLiteral("Customer Data"));
+  aCustomerData = NewAction(&res_, ActionList1, QStringLiteral("aCustomerData"), QStringLiteral("Customer Data"));
   aCustomerData->setIcon(icon32(ico32CustomerData));
-  aInterface = NewAction(ActionList1, QStringLiteral("aInterface"), QStringLiteral("Interface"));
+  aInterface = NewAction(&res_, ActionList1, QStringLiteral("aInterface"), QStringLiteral("Interface"));
   aInterface->setIcon(icon32(ico32Interface));
-  aInstaller = NewAction(ActionList1, QStringLiteral("aInstaller"), QStringLiteral("Installer"));
+  aInstaller = NewAction(&res_, ActionList1, QStringLiteral("aInstaller"), QStringLiteral("Installer"));
   aInstaller->setIcon(icon32(ico32Installer));
-  aTranslator = NewAction(ActionList1, QStringLiteral("aTranslator"), QStringLiteral("Translator"), {},
+  aTranslator = NewAction(&res_, ActionList1, QStringLiteral("aTranslator"), QStringLiteral("Translator"), {},
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F9));
   aTranslator->setVisible(false);
   aTranslator->setShortcutContext(Qt::WindowShortcut);
@@ -188,12 +171,12 @@ void TForm1::BuildActions() {
 
   ActionList2 = new QObject(this);
   ActionList2->setObjectName(QStringLiteral("ActionList2"));
-  auto icon16 = [this](int i) { return platform::IconFromLists(*ImageList16, ImageList16NA, i); };
-  aDBExport = NewAction(ActionList2, QStringLiteral("aDBExport"), QStringLiteral("Export database to backup file"));
+  auto icon16 = [this](int i) { return platform::IconFromLists(*res_.ImageList16, res_.ImageList16NA, i); };
+  aDBExport = NewAction(&res_, ActionList2, QStringLiteral("aDBExport"), QStringLiteral("Export database to backup file"));
   aDBExport->setIcon(icon16(icoExport));
-  aDBImport = NewAction(ActionList2, QStringLiteral("aDBImport"), QStringLiteral("Import database from backup file"));
+  aDBImport = NewAction(&res_, ActionList2, QStringLiteral("aDBImport"), QStringLiteral("Import database from backup file"));
   aDBImport->setIcon(icon16(icoImport));
-  aDBSelect = NewAction(ActionList2, QStringLiteral("aDBSelect"), QStringLiteral("Database selection"));
+  aDBSelect = NewAction(&res_, ActionList2, QStringLiteral("aDBSelect"), QStringLiteral("Database selection"));
   aDBSelect->setIcon(icon16(icoDatabase));
   connect(aDBExport, &QAction::triggered, this, [this] { if (Attached()) aDBExportExecute(); });
   connect(aDBImport, &QAction::triggered, this, [this] { if (Attached()) aDBImportExecute(); });
@@ -201,31 +184,31 @@ void TForm1::BuildActions() {
 
   const QKeySequence ins(Qt::Key_Insert), del(Qt::Key_Delete), enter(Qt::Key_Return),
       up(Qt::CTRL | Qt::Key_Up), down(Qt::CTRL | Qt::Key_Down);
-  aCategAdd = NewAction(ActionList2, QStringLiteral("aCategAdd"), QStringLiteral("Add"),
+  aCategAdd = NewAction(&res_, ActionList2, QStringLiteral("aCategAdd"), QStringLiteral("Add"),
                         QStringLiteral("Add category"), ins);
-  aCategDelete = NewAction(ActionList2, QStringLiteral("aCategDelete"), QStringLiteral("Delete"),
+  aCategDelete = NewAction(&res_, ActionList2, QStringLiteral("aCategDelete"), QStringLiteral("Delete"),
                            QStringLiteral("Delete category"), del);
-  aCategEdit = NewAction(ActionList2, QStringLiteral("aCategEdit"), QStringLiteral("Edit"),
+  aCategEdit = NewAction(&res_, ActionList2, QStringLiteral("aCategEdit"), QStringLiteral("Edit"),
                          QStringLiteral("Edit Category"), enter);
-  aCategUp = NewAction(ActionList2, QStringLiteral("aCategUp"), QStringLiteral("Up"),
+  aCategUp = NewAction(&res_, ActionList2, QStringLiteral("aCategUp"), QStringLiteral("Up"),
                        QStringLiteral("Move category up"), up);
-  aCategDown = NewAction(ActionList2, QStringLiteral("aCategDown"), QStringLiteral("Down"),
+  aCategDown = NewAction(&res_, ActionList2, QStringLiteral("aCategDown"), QStringLiteral("Down"),
                          QStringLiteral("Move category down"), down);
-  aCategExport = NewAction(ActionList2, QStringLiteral("aCategExport"), QStringLiteral("Export"));
-  aCategImport = NewAction(ActionList2, QStringLiteral("aCategImport"), QStringLiteral("Import"));
-  aAlbumAdd = NewAction(ActionList2, QStringLiteral("aAlbumAdd"), QStringLiteral("Add"),
+  aCategExport = NewAction(&res_, ActionList2, QStringLiteral("aCategExport"), QStringLiteral("Export"));
+  aCategImport = NewAction(&res_, ActionList2, QStringLiteral("aCategImport"), QStringLiteral("Import"));
+  aAlbumAdd = NewAction(&res_, ActionList2, QStringLiteral("aAlbumAdd"), QStringLiteral("Add"),
                         QStringLiteral("Add album"), ins);
-  aAlbumClone = NewAction(ActionList2, QStringLiteral("aAlbumClone"), QStringLiteral("Clone album"));
-  aAlbumDelete = NewAction(ActionList2, QStringLiteral("aAlbumDelete"), QStringLiteral("Delete"),
+  aAlbumClone = NewAction(&res_, ActionList2, QStringLiteral("aAlbumClone"), QStringLiteral("Clone album"));
+  aAlbumDelete = NewAction(&res_, ActionList2, QStringLiteral("aAlbumDelete"), QStringLiteral("Delete"),
                            QStringLiteral("Delete album"), del);
-  aAlbumEdit = NewAction(ActionList2, QStringLiteral("aAlbumEdit"), QStringLiteral("Edit"),
+  aAlbumEdit = NewAction(&res_, ActionList2, QStringLiteral("aAlbumEdit"), QStringLiteral("Edit"),
                          QStringLiteral("Edit album"), enter);
-  aAlbumUp = NewAction(ActionList2, QStringLiteral("aAlbumUp"), QStringLiteral("Up"),
+  aAlbumUp = NewAction(&res_, ActionList2, QStringLiteral("aAlbumUp"), QStringLiteral("Up"),
                        QStringLiteral("Move album up"), up);
-  aAlbumDown = NewAction(ActionList2, QStringLiteral("aAlbumDown"), QStringLiteral("Down"),
+  aAlbumDown = NewAction(&res_, ActionList2, QStringLiteral("aAlbumDown"), QStringLiteral("Down"),
                          QStringLiteral("Move album down"), down);
-  aAlbumExport = NewAction(ActionList2, QStringLiteral("aAlbumExport"), QStringLiteral("Export"));
-  aAlbumImport = NewAction(ActionList2, QStringLiteral("aAlbumImport"), QStringLiteral("Import"));
+  aAlbumExport = NewAction(&res_, ActionList2, QStringLiteral("aAlbumExport"), QStringLiteral("Export"));
+  aAlbumImport = NewAction(&res_, ActionList2, QStringLiteral("aAlbumImport"), QStringLiteral("Import"));
   // Enter of the main keys and of the number pad alike.
   for (QAction* a : {aCategEdit, aAlbumEdit}) a->setShortcuts({enter, QKeySequence(Qt::Key_Enter)});
   aCategAdd->setIcon(icon16(icoAdd));
@@ -307,7 +290,7 @@ void TForm1::BuildToolbar() {
 }
 
 void TForm1::BuildDataSets() {
-  sqlKategorie = new platform::DataSet(IBTransaction1, this);
+  sqlKategorie = new platform::DataSet(res_.IBTransaction1, this);
   sqlKategorie->setObjectName(QStringLiteral("sqlKategorie"));
   sqlKategorie->SetSelectSQL(QStringList{QStringLiteral("select *"), QStringLiteral("from KATEGORIE"),
                                          QStringLiteral("order by KOLEJ")});
@@ -317,7 +300,7 @@ void TForm1::BuildDataSets() {
   // A new row's place comes from the list as stored when it is posted.
   sqlKategorie->SetBeforePost([](platform::DataSet& ds) { common::GiveNewRowLastPosition(ds); });
 
-  sqlAlbumy = new platform::DataSet(IBTransaction1, this);
+  sqlAlbumy = new platform::DataSet(res_.IBTransaction1, this);
   sqlAlbumy->setObjectName(QStringLiteral("sqlAlbumy"));
   sqlAlbumy->SetSelectSQL(QStringList{QStringLiteral("select *"), QStringLiteral("from ALBUMY"),
                                       QStringLiteral("where KATEGORIAID = :kategid"),
@@ -561,15 +544,15 @@ QString TForm1::SettingsFileName() const {
 
 void TForm1::FormCreate() {
   try {
-    TranslatorLib.Load(platform::ProgramFolder());
+    res_.TranslatorLib.Load(platform::ProgramFolder());
     StatusBar1->SetPanelText(0, Title() + QStringLiteral("  (") + ExeInfo1->FileVersion() + u')');
     SetCaption(Title() + QStringLiteral("  -  []"));
     InitFolders();
     QString title = Title();
     title.remove(u' ');
-    const QString logPath = DataFolder + title + QStringLiteral(".log");
+    const QString logPath = res_.DataFolder + title + QStringLiteral(".log");
     QString why;
-    if (!LogStream.Open(logPath, &why))
+    if (!res_.LogStream.Open(logPath, &why))
       throw platform::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(logPath, why));
   } catch (...) {
     platform::ShowMessage(QStringLiteral("Error on 'FormCreate':\n") + platform::CurrentExceptionMessage());
@@ -578,8 +561,8 @@ void TForm1::FormCreate() {
 
 void TForm1::FormDestroy() {
   try {
-    TranslatorLib.Unload();
-    LogStream.Close();
+    res_.TranslatorLib.Unload();
+    res_.LogStream.Close();
   } catch (...) {
     LogError(QStringLiteral("U1.FD.118"), platform::CurrentExceptionMessage());
   }
@@ -587,10 +570,10 @@ void TForm1::FormDestroy() {
 
 void TForm1::InitFolders() {
   try {
-    ProgramDir = platform::ProgramFolder();
-    DocumentsDir = platform::WithTrailingBackslash(platform::DocumentsFolder());
-    DataFolder = platform::DataFolder();
-    PaletteDir = DataFolder + QStringLiteral("Palettes/");
+    res_.ProgramDir = platform::ProgramFolder();
+    res_.DocumentsDir = platform::WithTrailingBackslash(platform::DocumentsFolder());
+    res_.DataFolder = platform::DataFolder();
+    res_.PaletteDir = res_.DataFolder + QStringLiteral("Palettes/");
   } catch (...) {
     LogError(QStringLiteral("U1.PK.321"), platform::CurrentExceptionMessage());
   }
@@ -627,12 +610,12 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::FormCloseQuery(bool& canClose) {
-  canClose = TranslatorLib.HasClose() ? TranslatorLib.MayClose() : true;
+  canClose = res_.TranslatorLib.HasClose() ? res_.TranslatorLib.MayClose() : true;
 }
 
 void TForm1::FormClose() {
   try {
-    IBDatabase1->Close();
+    res_.IBDatabase1->Close();
     if (common::Form_Color) common::Form_Color->FreeSwatches();
     WriteSettings();
   } catch (...) {
@@ -644,20 +627,20 @@ void TForm1::FormClose() {
 
 void TForm1::ReadSettings() {
   try {
-    // DataFolder still holds the folder InitFolders computed.
-    const QString path = DataFolder + SettingsFileName();
+    // res_.DataFolder still holds the folder InitFolders computed.
+    const QString path = res_.DataFolder + SettingsFileName();
     platform::TIniFile ini(path);
-    DataFolder = ini.ReadString(kOptions, QStringLiteral("DataDir"), DataFolder);
-    DatabasePath = ini.ReadString(kOptions, QStringLiteral("Database"), DataFolder + QStringLiteral("MASTER20.FDB"));
-    BackupFolder = ini.ReadString(kOptions, QStringLiteral("BackupDir"), DocumentsDir);
-    ExportFolder = ini.ReadString(kOptions, QStringLiteral("ExportDir"), DocumentsDir);
-    InnoSetupPath = ini.ReadString(kOptions, QStringLiteral("InnoSetup"), QString());
-    InstallScriptPath = ini.ReadString(kOptions, QStringLiteral("SkryptISS"), QString());
-    CompilerLauncher = ini.ReadString(kOptions, QStringLiteral("CompilerLauncher"), QStringLiteral("wine"));
-    TlsCaFile = ini.ReadString(kOptions, QStringLiteral("TlsCaFile"), QString());
-    if (!DirectoryExists(BackupFolder)) BackupFolder = DocumentsDir;
-    if (!DirectoryExists(ExportFolder)) ExportFolder = DocumentsDir;
-    IBDatabase1->SetLogin(platform::ReadDatabaseLogin(path));
+    res_.DataFolder = ini.ReadString(kOptions, QStringLiteral("DataDir"), res_.DataFolder);
+    res_.DatabasePath = ini.ReadString(kOptions, QStringLiteral("Database"), res_.DataFolder + QStringLiteral("MASTER20.FDB"));
+    res_.BackupFolder = ini.ReadString(kOptions, QStringLiteral("BackupDir"), res_.DocumentsDir);
+    res_.ExportFolder = ini.ReadString(kOptions, QStringLiteral("ExportDir"), res_.DocumentsDir);
+    res_.InnoSetupPath = ini.ReadString(kOptions, QStringLiteral("InnoSetup"), QString());
+    res_.InstallScriptPath = ini.ReadString(kOptions, QStringLiteral("SkryptISS"), QString());
+    res_.CompilerLauncher = ini.ReadString(kOptions, QStringLiteral("res_.CompilerLauncher"), QStringLiteral("wine"));
+    res_.TlsCaFile = ini.ReadString(kOptions, QStringLiteral("res_.TlsCaFile"), QString());
+    if (!DirectoryExists(res_.BackupFolder)) res_.BackupFolder = res_.DocumentsDir;
+    if (!DirectoryExists(res_.ExportFolder)) res_.ExportFolder = res_.DocumentsDir;
+    res_.IBDatabase1->SetLogin(platform::ReadDatabaseLogin(path));
     if (common::Form_Color) common::Form_Color->LoadColorSettings(ini);
   } catch (...) {
     LogError(QStringLiteral("U1.WI.350"), platform::CurrentExceptionMessage());
@@ -666,9 +649,9 @@ void TForm1::ReadSettings() {
 
 void TForm1::WriteSettings() {
   try {
-    // Into the folder DataFolder names now: after a database was selected in
+    // Into the folder res_.DataFolder names now: after a database was selected in
     // another folder, that is where the settings go.
-    const QString path = DataFolder + SettingsFileName();
+    const QString path = res_.DataFolder + SettingsFileName();
     // The file may hold the catalogue's login: the user's alone. One that
     // others can read is tightened before the new content goes in.
     constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
@@ -680,14 +663,14 @@ void TForm1::WriteSettings() {
                                                            "readable and writable by its owner only.").arg(path));
     }
     platform::TIniFile ini(path);
-    ini.WriteString(kOptions, QStringLiteral("DataDir"), DataFolder);
-    ini.WriteString(kOptions, QStringLiteral("Database"), DatabasePath);
-    ini.WriteString(kOptions, QStringLiteral("BackupDir"), BackupFolder);
-    ini.WriteString(kOptions, QStringLiteral("ExportDir"), ExportFolder);
-    ini.WriteString(kOptions, QStringLiteral("InnoSetup"), InnoSetupPath);
-    ini.WriteString(kOptions, QStringLiteral("SkryptISS"), InstallScriptPath);
-    ini.WriteString(kOptions, QStringLiteral("CompilerLauncher"), CompilerLauncher);
-    ini.WriteString(kOptions, QStringLiteral("TlsCaFile"), TlsCaFile);
+    ini.WriteString(kOptions, QStringLiteral("DataDir"), res_.DataFolder);
+    ini.WriteString(kOptions, QStringLiteral("Database"), res_.DatabasePath);
+    ini.WriteString(kOptions, QStringLiteral("BackupDir"), res_.BackupFolder);
+    ini.WriteString(kOptions, QStringLiteral("ExportDir"), res_.ExportFolder);
+    ini.WriteString(kOptions, QStringLiteral("InnoSetup"), res_.InnoSetupPath);
+    ini.WriteString(kOptions, QStringLiteral("SkryptISS"), res_.InstallScriptPath);
+    ini.WriteString(kOptions, QStringLiteral("res_.CompilerLauncher"), res_.CompilerLauncher);
+    ini.WriteString(kOptions, QStringLiteral("res_.TlsCaFile"), res_.TlsCaFile);
     if (common::Form_Color) common::Form_Color->SaveColorSettings(ini);
     QString why;
     if (!ini.UpdateFile(&why)) throw platform::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, why));
@@ -699,7 +682,7 @@ void TForm1::WriteSettings() {
 
 void TForm1::LoadAppIcon() {
   try {
-    const QString path = ProgramDir + QStringLiteral("OfferDesk.ico");
+    const QString path = res_.ProgramDir + QStringLiteral("OfferDesk.ico");
     if (QFileInfo(path).isFile()) {
       const QIcon icon(path);
       if (!icon.isNull()) qApp->setWindowIcon(icon);
@@ -733,7 +716,7 @@ ListPosition TForm1::AlbumPosition() const { return PositionOf(sqlAlbumy, DBAdvG
 ActionInputs TForm1::CurrentActionInputs() const {
   ActionInputs in;
   // After a lost connection the commands stay available: the next one attaches again.
-  in.connected = IBDatabase1 && (IBDatabase1->Connected() || connectionLost_);
+  in.connected = res_.IBDatabase1 && (res_.IBDatabase1->Connected() || connectionLost_);
   in.categories = CategoryPosition();
   in.albums = AlbumPosition();
   return in;
@@ -802,9 +785,6 @@ void PanelLook(platform::TCaptionPanel* panel, bool active) {
     panel->SetCaptionColors(QColor(0xFF, 0xFF, 0xFF), QColor(0xBD, 0xB7, 0xAC), QColor(0x80, 0x80, 0x80));
 }
 
-void GridLook(QTableView* grid, bool active) {
-  if (auto* g = qobject_cast<platform::TDBGrid*>(grid)) g->SetActiveLook(active);
-}
 }  // namespace
 
 void TForm1::AdvPanel12_OnEnter(platform::TCaptionPanel* panel) { PanelLook(panel, true); }
@@ -812,15 +792,15 @@ void TForm1::AdvPanel12_OnEnter(platform::TCaptionPanel* panel) { PanelLook(pane
 void TForm1::AdvPanel12_OnExit(platform::TCaptionPanel* panel) { PanelLook(panel, false); }
 
 void TForm1::DBAdvGridX_OnEnter(QTableView* grid) {
-  GridLook(grid, true);
+  GridFocusLook(grid, true);
   if (grid == DBAdvGrid1 || grid == DBAdvGrid2) UpdateActions();
 }
 
-void TForm1::DBAdvGridX_OnExit(QTableView* grid) { GridLook(grid, false); }
+void TForm1::DBAdvGridX_OnExit(QTableView* grid) { GridFocusLook(grid, false); }
 
-void TForm1::AdvStringGridX_OnEnter(QTableView* grid) { GridLook(grid, true); }
+void TForm1::AdvStringGridX_OnEnter(QTableView* grid) { GridFocusLook(grid, true); }
 
-void TForm1::AdvStringGridX_OnExit(QTableView* grid) { GridLook(grid, false); }
+void TForm1::AdvStringGridX_OnExit(QTableView* grid) { GridFocusLook(grid, false); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
@@ -870,7 +850,7 @@ void TForm1::OpenAlbumsOfCategory() {
 }
 
 bool TForm1::RereadCatalogueLists() {
-  if (!IBDatabase1->Connected() || !sqlKategorie->Active()) return true;
+  if (!res_.IBDatabase1->Connected() || !sqlKategorie->Active()) return true;
   // Never under a row being edited or added, nor while a modal window works on the lists.
   if (sqlKategorie->State() != platform::DataSetState::Browse ||
       (sqlAlbumy->Active() && sqlAlbumy->State() != platform::DataSetState::Browse) ||
@@ -1126,7 +1106,7 @@ void TForm1::CloneAlbumRow() {
 
 void TForm1::ClonePriceList(int sourceId, int newId) {
   // Copied inside the database: the prices keep their four decimals exactly.
-  platform::Query q(IBTransaction1);
+  platform::Query q(res_.IBTransaction1);
   q.SetSQL(QStringList{QStringLiteral("insert into CENNIK (ALBUMID, ILSTRON, CENA)"),
                        QStringLiteral("select cast(:AID2 as integer), ILSTRON, CENA from CENNIK where ALBUMID = :AID1 "
                                       "order by ILSTRON, ID")});
@@ -1138,7 +1118,7 @@ void TForm1::ClonePriceList(int sourceId, int newId) {
 void TForm1::CloneAlbumOptions(int sourceId, int newId) {
   // Ordered by option, then value: the values of one option arrive together,
   // so each option is copied once with all of its values.
-  platform::Query rows(IBTransaction1);
+  platform::Query rows(res_.IBTransaction1);
   rows.SetSQL(QStringList{QStringLiteral("select"),
                           QStringLiteral("  O1.ID as OPTION_ID, O1.NAZWA as NAZWA, O1.TYPCENY as TYPCENY,"),
                           QStringLiteral("  O2.ID as VALUE_ID"), QStringLiteral("from"),
@@ -1147,11 +1127,11 @@ void TForm1::CloneAlbumOptions(int sourceId, int newId) {
                           QStringLiteral("  O2.ALBUMOPCJA1ID = O1.ID"), QStringLiteral("order by O1.ID, O2.ID")});
   rows.ParamByName(QStringLiteral("AID1")).SetInteger(sourceId);
   rows.Open();
-  platform::Query option(IBTransaction1);
+  platform::Query option(res_.IBTransaction1);
   option.SetSQL(QStringLiteral("insert into ALBUMOPCJE1 (ID, ALBUMID, NAZWA, TYPCENY) "
                                "values (:ID, :ALBUMID, :NAZWA, :TYPCENY)"));
   // The price is copied inside the database, exactly.
-  platform::Query value(IBTransaction1);
+  platform::Query value(res_.IBTransaction1);
   value.SetSQL(QStringLiteral("insert into ALBUMOPCJE2 (ID, ALBUMOPCJA1ID, TEKST, CENA) "
                               "select cast(:ID as integer), cast(:OPTIONID as integer), TEKST, CENA "
                               "from ALBUMOPCJE2 where ID = :VALUEID"));
@@ -1160,7 +1140,7 @@ void TForm1::CloneAlbumOptions(int sourceId, int newId) {
   for (; !rows.Eof(); rows.Next()) {
     const int sourceOption = rows.FieldByName(QStringLiteral("OPTION_ID")).AsInteger();
     if (sourceOption != last) {
-      optionId = IBTransaction1->GenId(QStringLiteral("GEN_ALBUMOPCJE1_ID"));
+      optionId = res_.IBTransaction1->GenId(QStringLiteral("GEN_ALBUMOPCJE1_ID"));
       option.ParamByName(QStringLiteral("ID")).SetLargeInt(optionId);
       option.ParamByName(QStringLiteral("ALBUMID")).SetInteger(newId);
       option.ParamByName(QStringLiteral("NAZWA")).SetValue(rows.FieldByName(QStringLiteral("NAZWA")).Value());
@@ -1168,7 +1148,7 @@ void TForm1::CloneAlbumOptions(int sourceId, int newId) {
       option.ExecSQL();
       last = sourceOption;
     }
-    value.ParamByName(QStringLiteral("ID")).SetLargeInt(IBTransaction1->GenId(QStringLiteral("GEN_ALBUMOPCJE2_ID")));
+    value.ParamByName(QStringLiteral("ID")).SetLargeInt(res_.IBTransaction1->GenId(QStringLiteral("GEN_ALBUMOPCJE2_ID")));
     value.ParamByName(QStringLiteral("OPTIONID")).SetLargeInt(optionId);
     value.ParamByName(QStringLiteral("VALUEID")).SetInteger(rows.FieldByName(QStringLiteral("VALUE_ID")).AsInteger());
     value.ExecSQL();
@@ -1342,17 +1322,17 @@ class BusyCursor {
 
 void TForm1::aDBExportExecute() {
   try {
-    const QString database = IBDatabase1->DatabaseName();
+    const QString database = res_.IBDatabase1->DatabaseName();
     if (!RefuseRemote(database)) {
       platform::FileDialogRequest req;
       req.filter = DialogFilter(Text(1001));
-      req.initialDir = BackupFolder;
-      req.fileName = OfferedBackupFileName(database, CompanyIdent, QDateTime::currentDateTime());
+      req.initialDir = res_.BackupFolder;
+      req.fileName = OfferedBackupFileName(database, res_.CompanyIdent, QDateTime::currentDateTime());
       const QString file = platform::Dialogs().SaveFile(this, req);
       if (!file.isEmpty()) {
-        IBDatabase1->Close();
+        res_.IBDatabase1->Close();
         RunBackup(database, file);
-        BackupFolder = FolderOf(file);
+        res_.BackupFolder = FolderOf(file);
         ConnectDatabase();
       }
     }
@@ -1367,7 +1347,7 @@ void TForm1::RunBackup(const QString& database, const QString& backupFile) {
   try {
     const QString caption = Caption();
     try {
-      platform::BackupDatabase(database, backupFile, IBDatabase1->Login(), [this](const QString& line) {
+      platform::BackupDatabase(database, backupFile, res_.IBDatabase1->Login(), [this](const QString& line) {
         SetCaption(QStringLiteral("EKSPORT: ") + line);
         KeepPainting();
       });
@@ -1385,17 +1365,17 @@ void TForm1::RunBackup(const QString& database, const QString& backupFile) {
 
 void TForm1::aDBImportExecute() {
   try {
-    const QString database = IBDatabase1->DatabaseName();
+    const QString database = res_.IBDatabase1->DatabaseName();
     if (!RefuseRemote(database)) {
       platform::FileDialogRequest req;
       req.filter = DialogFilter(Text(1001));
-      req.initialDir = BackupFolder;
+      req.initialDir = res_.BackupFolder;
       const QStringList files = platform::Dialogs().OpenFiles(this, req);
       if (!files.isEmpty()) {
-        IBDatabase1->Close();
+        res_.IBDatabase1->Close();
         KeepPainting();
         RunRestore(database, files.first());
-        BackupFolder = FolderOf(files.first());
+        res_.BackupFolder = FolderOf(files.first());
         ConnectDatabase();
         if (sqlKategorie->Active()) {
           common::RenumberKolej(*sqlKategorie);
@@ -1421,9 +1401,9 @@ void TForm1::RunRestore(const QString& database, const QString& backupFile) {
       // Nobody else may hold the catalogue: their work would go on in a file
       // that no longer exists, or be lost with the replaced one.
       if (IsServerDatabaseName(database))
-        RestoreOnServer(database, backupFile, IBDatabase1->Login(), progress);
+        RestoreOnServer(database, backupFile, res_.IBDatabase1->Login(), progress);
       else
-        RestoreLocalFile(database, backupFile, IBDatabase1->Login(), progress);
+        RestoreLocalFile(database, backupFile, res_.IBDatabase1->Login(), progress);
       SetCaption(caption);
       platform::ShowMessage(Text(1012));
     } catch (const platform::Error&) {
@@ -1440,12 +1420,12 @@ void TForm1::aDBSelectExecute() {
   try {
     platform::FileDialogRequest req;
     req.filter = DialogFilter(Text(1002));
-    req.fileName = DatabasePath;
+    req.fileName = res_.DatabasePath;
     const QStringList files = platform::Dialogs().OpenFiles(this, req);
     if (!files.isEmpty()) {
-      DatabasePath = files.first();
-      DataFolder = FolderOf(DatabasePath);
-      IBDatabase1->Close();
+      res_.DatabasePath = files.first();
+      res_.DataFolder = FolderOf(res_.DatabasePath);
+      res_.IBDatabase1->Close();
       KeepPainting();
       ConnectDatabase();
       if (sqlKategorie->Active()) {
@@ -1483,45 +1463,31 @@ void TForm1::aCustomerDataExecute() {
 void TForm1::aInterfaceExecute() { Form_Interface->ShowModal(); }
 
 void TForm1::aInstallerExecute() {
-  IBDatabase1->Close();
+  res_.IBDatabase1->Close();
   Form_Installer->ShowModal();
   ConnectDatabase();
   UpdateActions();
 }
 
-void TForm1::aTranslatorExecute() {
-  if (!TranslatorLib.HasGenerate() || !common::FunPublic) return;
-  TranslatorLib.Generate(qApp, common::FunPublic->LangStrings->Text(),
-                         [this](const QString& message) { TranslatorMessage(message); });
-}
-
-void TForm1::TranslatorMessage(const QString& text) {
-  if (text == QStringLiteral("RELOAD") && common::FunPublic) common::FunPublic->LoadLanguage();
-}
+void TForm1::aTranslatorExecute() { res_.RunTranslator(); }
 
 // --- log and database ------------------------------------------------------------
 
-void TForm1::LogError(const QString& tag, const QString& message, bool show) {
-  LogStream.Write(tag, message);
-  if (show) platform::ShowMessage(tag + u'\n' + message);
-  // Every handler logs what it caught: the place to notice that the
-  // catalogue's connection itself is gone.
-  CheckConnectionLost();
-}
+void TForm1::LogError(const QString& tag, const QString& message, bool show) { res_.LogError(tag, message, show); }
 
 void TForm1::ConnectDatabase() {
   try {
     // A server name ("host:path", "host/port:path") has no local file to look for.
-    if (platform::IsServerDatabaseName(DatabasePath) || QFileInfo(DatabasePath).isFile()) {
+    if (platform::IsServerDatabaseName(res_.DatabasePath) || QFileInfo(res_.DatabasePath).isFile()) {
       try {
-        IBDatabase1->SetDatabaseName(DatabasePath);
-        IBDatabase1->Open();
+        res_.IBDatabase1->SetDatabaseName(res_.DatabasePath);
+        res_.IBDatabase1->Open();
         connectionLost_ = false;
         lostToldPending_ = false;
         sqlKategorie->Open();
-        CompanyIdent = Form_Parameters->GetParameter(QStringLiteral("firma"), QStringLiteral("kident"), QString());
+        res_.CompanyIdent = Form_Parameters->GetParameter(QStringLiteral("firma"), QStringLiteral("kident"), QString());
         // Named in the title only once the catalogue could be read.
-        SetCaption(Title() + QStringLiteral("  -  [") + DatabasePath + u']');
+        SetCaption(Title() + QStringLiteral("  -  [") + res_.DatabasePath + u']');
       } catch (...) {
         const QString message = platform::CurrentExceptionMessage();
         platform::Dialogs().Beep();
@@ -1529,46 +1495,21 @@ void TForm1::ConnectDatabase() {
       }
     } else {
       platform::Dialogs().Beep();
-      platform::ShowMessage(Text(1006) + u'\n' + DatabasePath);
+      platform::ShowMessage(Text(1006) + u'\n' + res_.DatabasePath);
     }
   } catch (...) {
     LogError(QStringLiteral("U1.PDBM.481"), platform::CurrentExceptionMessage());
   }
 }
 
-bool TForm1::CommitWork() {
-  try {
-    IBTransaction1->CommitRetaining();
-    return true;
-  } catch (...) {
-    const QString message = platform::CurrentExceptionMessage();
-    // With the connection gone the server has dropped the work already: the
-    // message about the lost connection says so, nothing is left to undo.
-    if (CheckConnectionLost()) {
-      LogError(QStringLiteral("U1.ZT.497"), message);
-      return false;
-    }
-    platform::ShowMessage(Text(1007));
-    RollbackWork();
-    LogError(QStringLiteral("U1.ZT.497"), message);
-    return false;
-  }
-}
+bool TForm1::CommitWork() { return res_.CommitWork(); }
 
-void TForm1::RollbackWork() {
-  try {
-    IBTransaction1->RollbackRetaining();
-  } catch (...) {
-    const QString message = platform::CurrentExceptionMessage();
-    if (!CheckConnectionLost()) platform::ShowMessage(Text(1008));
-    LogError(QStringLiteral("U1.WT.512"), message);
-  }
-}
+void TForm1::RollbackWork() { res_.RollbackWork(); }
 
 bool TForm1::CheckConnectionLost() {
   if (connectionLost_) return true;
   try {
-    if (!IBDatabase1 || !IBDatabase1->ConnectionLost()) return false;
+    if (!res_.IBDatabase1 || !res_.IBDatabase1->ConnectionLost()) return false;
   } catch (...) {
     return false;
   }
@@ -1604,29 +1545,29 @@ bool TForm1::AskReconnect() {
                                                     platform::mbRetry | platform::mbCancel, platform::mbRetry);
   if (answer != platform::mrRetry) return false;
   ReconnectCatalogue();
-  return IBDatabase1->Connected() && !connectionLost_;
+  return res_.IBDatabase1->Connected() && !connectionLost_;
 }
 
 bool TForm1::Attached() {
   // A command finds out first when the server went away between two
   // commands: said at once, and run on a new connection after Retry.
-  if (!connectionLost_ && IBDatabase1->Connected() && CheckConnectionLost()) return AskReconnect();
+  if (!connectionLost_ && res_.IBDatabase1->Connected() && CheckConnectionLost()) return AskReconnect();
   if (connectionLost_) ReconnectCatalogue();
-  return IBDatabase1->Connected() && !connectionLost_;
+  return res_.IBDatabase1->Connected() && !connectionLost_;
 }
 
 void TForm1::ReconnectCatalogue() {
   const int category = CurrentInt(sqlKategorie, QStringLiteral("ID"));
   const int album = CurrentInt(sqlAlbumy, QStringLiteral("ID"));
   try {
-    IBDatabase1->Close();
+    res_.IBDatabase1->Close();
   } catch (...) {
     // Whatever the old attachment still says, it is let go.
   }
   lostToldPending_ = false;
   ConnectDatabase();
   try {
-    if (IBDatabase1->Connected() && sqlKategorie->Active()) {
+    if (res_.IBDatabase1->Connected() && sqlKategorie->Active()) {
       if (category != 0) sqlKategorie->Locate(QStringLiteral("ID"), category);
       if (album != 0 && sqlAlbumy->Active()) sqlAlbumy->Locate(QStringLiteral("ID"), album);
     }

@@ -11,12 +11,14 @@ class QWidget;
 
 namespace offerdesk {
 
+class TProgramResources;
+
 // The editor of one cover material: the current row of
 // Form_Materials->sqlMaterialy, which the list put into insert or edit state.
 class TForm_MaterialsEdit : public platform::TForm {
   Q_OBJECT
  public:
-  explicit TForm_MaterialsEdit(QWidget* parent = nullptr);
+  explicit TForm_MaterialsEdit(TProgramResources* res, QWidget* parent = nullptr);
   ~TForm_MaterialsEdit() override;
 
   QLabel* Label1 = nullptr;  // "Name:"
@@ -44,6 +46,7 @@ class TForm_MaterialsEdit : public platform::TForm {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  TProgramResources* res_;
   bool Save();
   void ShowSample();
 };
