@@ -182,66 +182,63 @@ void TForm1::BuildActions() {
   connect(aDBImport, &QAction::triggered, this, [this] { if (Attached()) aDBImportExecute(); });
   connect(aDBSelect, &QAction::triggered, this, [this] { aDBSelectExecute(); });
 
+  // The two lists' commands are made alike: Add (then the album list's
+  // Clone), Delete, Edit, Up, Down with their hints and keys, and Export and
+  // Import; the lists differ in names and hints.
   const QKeySequence ins(Qt::Key_Insert), del(Qt::Key_Delete), enter(Qt::Key_Return),
       up(Qt::CTRL | Qt::Key_Up), down(Qt::CTRL | Qt::Key_Down);
-  aCategAdd = NewAction(&res_, ActionList2, QStringLiteral("aCategAdd"), QStringLiteral("Add"),
-                        QStringLiteral("Add category"), ins);
-  aCategDelete = NewAction(&res_, ActionList2, QStringLiteral("aCategDelete"), QStringLiteral("Delete"),
-                           QStringLiteral("Delete category"), del);
-  aCategEdit = NewAction(&res_, ActionList2, QStringLiteral("aCategEdit"), QStringLiteral("Edit"),
-                         QStringLiteral("Edit Category"), enter);
-  aCategUp = NewAction(&res_, ActionList2, QStringLiteral("aCategUp"), QStringLiteral("Up"),
-                       QStringLiteral("Move category up"), up);
-  aCategDown = NewAction(&res_, ActionList2, QStringLiteral("aCategDown"), QStringLiteral("Down"),
-                         QStringLiteral("Move category down"), down);
-  aCategExport = NewAction(&res_, ActionList2, QStringLiteral("aCategExport"), QStringLiteral("Export"));
-  aCategImport = NewAction(&res_, ActionList2, QStringLiteral("aCategImport"), QStringLiteral("Import"));
-  aAlbumAdd = NewAction(&res_, ActionList2, QStringLiteral("aAlbumAdd"), QStringLiteral("Add"),
-                        QStringLiteral("Add album"), ins);
-  aAlbumClone = NewAction(&res_, ActionList2, QStringLiteral("aAlbumClone"), QStringLiteral("Clone album"));
-  aAlbumDelete = NewAction(&res_, ActionList2, QStringLiteral("aAlbumDelete"), QStringLiteral("Delete"),
-                           QStringLiteral("Delete album"), del);
-  aAlbumEdit = NewAction(&res_, ActionList2, QStringLiteral("aAlbumEdit"), QStringLiteral("Edit"),
-                         QStringLiteral("Edit album"), enter);
-  aAlbumUp = NewAction(&res_, ActionList2, QStringLiteral("aAlbumUp"), QStringLiteral("Up"),
-                       QStringLiteral("Move album up"), up);
-  aAlbumDown = NewAction(&res_, ActionList2, QStringLiteral("aAlbumDown"), QStringLiteral("Down"),
-                         QStringLiteral("Move album down"), down);
-  aAlbumExport = NewAction(&res_, ActionList2, QStringLiteral("aAlbumExport"), QStringLiteral("Export"));
-  aAlbumImport = NewAction(&res_, ActionList2, QStringLiteral("aAlbumImport"), QStringLiteral("Import"));
-  // Enter of the main keys and of the number pad alike.
-  for (QAction* a : {aCategEdit, aAlbumEdit}) a->setShortcuts({enter, QKeySequence(Qt::Key_Enter)});
-  aCategAdd->setIcon(icon16(icoAdd));
-  aAlbumAdd->setIcon(icon16(icoAdd));
-  aCategDelete->setIcon(icon16(icoDelete));
-  aAlbumDelete->setIcon(icon16(icoDelete));
-  aCategEdit->setIcon(icon16(icoEdit));
-  aAlbumEdit->setIcon(icon16(icoEdit));
-  aCategUp->setIcon(icon16(icoUp));
-  aAlbumUp->setIcon(icon16(icoUp));
-  aCategDown->setIcon(icon16(icoDown));
-  aAlbumDown->setIcon(icon16(icoDown));
-  aCategExport->setIcon(icon16(icoExport));
-  aAlbumExport->setIcon(icon16(icoExport));
-  aCategImport->setIcon(icon16(icoImport));
-  aAlbumImport->setIcon(icon16(icoImport));
-  aAlbumClone->setIcon(icon16(icoClone));
+  struct ListCommands {
+    QString prefix;  // "aCateg", "aAlbum"
+    QAction **add, **del, **edit, **up, **down, **exp, **imp;
+    QStringList hints;  // of Add, Delete, Edit, Up and Down
+  };
+  auto makeList = [&](const ListCommands& l, const std::function<void()>& afterAdd) {
+    auto make = [&](QAction** slot, const QString& what, const QString& caption, const QString& hint,
+                    const QKeySequence& key, int icon) {
+      *slot = NewAction(&res_, ActionList2, l.prefix + what, caption, hint, key);
+      (*slot)->setIcon(icon16(icon));
+    };
+    make(l.add, QStringLiteral("Add"), QStringLiteral("Add"), l.hints[0], ins, icoAdd);
+    if (afterAdd) afterAdd();
+    make(l.del, QStringLiteral("Delete"), QStringLiteral("Delete"), l.hints[1], del, icoDelete);
+    make(l.edit, QStringLiteral("Edit"), QStringLiteral("Edit"), l.hints[2], enter, icoEdit);
+    make(l.up, QStringLiteral("Up"), QStringLiteral("Up"), l.hints[3], up, icoUp);
+    make(l.down, QStringLiteral("Down"), QStringLiteral("Down"), l.hints[4], down, icoDown);
+    make(l.exp, QStringLiteral("Export"), QStringLiteral("Export"), {}, {}, icoExport);
+    make(l.imp, QStringLiteral("Import"), QStringLiteral("Import"), {}, {}, icoImport);
+    // Enter of the main keys and of the number pad alike.
+    (*l.edit)->setShortcuts({enter, QKeySequence(Qt::Key_Enter)});
+  };
+  makeList({QStringLiteral("aCateg"), &aCategAdd, &aCategDelete, &aCategEdit, &aCategUp, &aCategDown, &aCategExport,
+            &aCategImport,
+            {QStringLiteral("Add category"), QStringLiteral("Delete category"), QStringLiteral("Edit Category"),
+             QStringLiteral("Move category up"), QStringLiteral("Move category down")}},
+           {});
+  makeList({QStringLiteral("aAlbum"), &aAlbumAdd, &aAlbumDelete, &aAlbumEdit, &aAlbumUp, &aAlbumDown, &aAlbumExport,
+            &aAlbumImport,
+            {QStringLiteral("Add album"), QStringLiteral("Delete album"), QStringLiteral("Edit album"),
+             QStringLiteral("Move album up"), QStringLiteral("Move album down")}},
+           [&] {
+             aAlbumClone =
+                 NewAction(&res_, ActionList2, QStringLiteral("aAlbumClone"), QStringLiteral("Clone album"));
+             aAlbumClone->setIcon(icon16(icoClone));
+           });
 
-  connect(aCategAdd, &QAction::triggered, this, [this] { if (Attached()) aCategAddExecute(); });
-  connect(aCategDelete, &QAction::triggered, this, [this] { if (Attached()) aCategDeleteExecute(); });
-  connect(aCategEdit, &QAction::triggered, this, [this] { if (Attached()) aCategEditExecute(); });
-  connect(aCategUp, &QAction::triggered, this, [this] { if (Attached()) aCategUpExecute(); });
-  connect(aCategDown, &QAction::triggered, this, [this] { if (Attached()) aCategDownExecute(); });
-  connect(aCategExport, &QAction::triggered, this, [this] { if (Attached()) aCategExportExecute(); });
-  connect(aCategImport, &QAction::triggered, this, [this] { if (Attached()) aCategImportExecute(); });
-  connect(aAlbumAdd, &QAction::triggered, this, [this] { if (Attached()) aAlbumAddExecute(); });
-  connect(aAlbumClone, &QAction::triggered, this, [this] { if (Attached()) aAlbumCloneExecute(); });
-  connect(aAlbumDelete, &QAction::triggered, this, [this] { if (Attached()) aAlbumDeleteExecute(); });
-  connect(aAlbumEdit, &QAction::triggered, this, [this] { if (Attached()) aAlbumEditExecute(); });
-  connect(aAlbumUp, &QAction::triggered, this, [this] { if (Attached()) aAlbumUpExecute(); });
-  connect(aAlbumDown, &QAction::triggered, this, [this] { if (Attached()) aAlbumDownExecute(); });
-  connect(aAlbumExport, &QAction::triggered, this, [this] { if (Attached()) aAlbumExportExecute(); });
-  connect(aAlbumImport, &QAction::triggered, this, [this] { if (Attached()) aAlbumImportExecute(); });
+  // Commands on the catalogue attach to it again first when its connection was lost.
+  using Handler = void (TForm1::*)();
+  const std::pair<QAction*, Handler> attachedCommands[] = {
+      {aCategAdd, &TForm1::aCategAddExecute},       {aCategDelete, &TForm1::aCategDeleteExecute},
+      {aCategEdit, &TForm1::aCategEditExecute},     {aCategUp, &TForm1::aCategUpExecute},
+      {aCategDown, &TForm1::aCategDownExecute},     {aCategExport, &TForm1::aCategExportExecute},
+      {aCategImport, &TForm1::aCategImportExecute}, {aAlbumAdd, &TForm1::aAlbumAddExecute},
+      {aAlbumClone, &TForm1::aAlbumCloneExecute},   {aAlbumDelete, &TForm1::aAlbumDeleteExecute},
+      {aAlbumEdit, &TForm1::aAlbumEditExecute},     {aAlbumUp, &TForm1::aAlbumUpExecute},
+      {aAlbumDown, &TForm1::aAlbumDownExecute},     {aAlbumExport, &TForm1::aAlbumExportExecute},
+      {aAlbumImport, &TForm1::aAlbumImportExecute}};
+  for (const auto& [action, handler] : attachedCommands)
+    connect(action, &QAction::triggered, this, [this, handler = handler] {
+      if (Attached()) (this->*handler)();
+    });
 }
 
 void TForm1::BuildToolbar() {
@@ -290,25 +287,28 @@ void TForm1::BuildToolbar() {
 }
 
 void TForm1::BuildDataSets() {
-  sqlKategorie = new platform::DataSet(res_.IBTransaction1, this);
-  sqlKategorie->setObjectName(QStringLiteral("sqlKategorie"));
-  sqlKategorie->SetSelectSQL(QStringList{QStringLiteral("select *"), QStringLiteral("from KATEGORIE"),
-                                         QStringLiteral("order by KOLEJ")});
-  sqlKategorie->SetGenerator(QStringLiteral("GEN_KATEGORIE_ID"), QStringLiteral("ID"),
-                             platform::GeneratorApply::OnPost);
-  sqlKategorie->SetAfterScroll([this](platform::DataSet&) { sqlKategorieAfterScroll(); });
-  // A new row's place comes from the list as stored when it is posted.
-  sqlKategorie->SetBeforePost([](platform::DataSet& ds) { common::GiveNewRowLastPosition(ds); });
-
-  sqlAlbumy = new platform::DataSet(res_.IBTransaction1, this);
-  sqlAlbumy->setObjectName(QStringLiteral("sqlAlbumy"));
-  sqlAlbumy->SetSelectSQL(QStringList{QStringLiteral("select *"), QStringLiteral("from ALBUMY"),
-                                      QStringLiteral("where KATEGORIAID = :kategid"),
-                                      QStringLiteral("order by KOLEJ")});
-  sqlAlbumy->SetGenerator(QStringLiteral("GEN_ALBUMY_ID"), QStringLiteral("ID"),
-                          platform::GeneratorApply::OnNewRecord);
-  sqlAlbumy->SetAfterScroll([this](platform::DataSet&) { sqlAlbumyAfterScroll(); });
-  sqlAlbumy->SetBeforePost([](platform::DataSet& ds) { common::GiveNewRowLastPosition(ds); });
+  // Both lists: ordered by KOLEJ, a new row's place taken from the list as
+  // stored when it is posted, IDs from the table's generator.
+  auto makeList = [this](const QString& name, const QStringList& sql, const QString& generator,
+                         platform::GeneratorApply apply, void (TForm1::*afterScroll)()) {
+    auto* ds = new platform::DataSet(res_.IBTransaction1, this);
+    ds->setObjectName(name);
+    ds->SetSelectSQL(sql);
+    ds->SetGenerator(generator, QStringLiteral("ID"), apply);
+    ds->SetAfterScroll([this, afterScroll](platform::DataSet&) { (this->*afterScroll)(); });
+    ds->SetBeforePost([](platform::DataSet& d) { common::GiveNewRowLastPosition(d); });
+    return ds;
+  };
+  sqlKategorie = makeList(QStringLiteral("sqlKategorie"),
+                          QStringList{QStringLiteral("select *"), QStringLiteral("from KATEGORIE"),
+                                      QStringLiteral("order by KOLEJ")},
+                          QStringLiteral("GEN_KATEGORIE_ID"), platform::GeneratorApply::OnPost,
+                          &TForm1::sqlKategorieAfterScroll);
+  sqlAlbumy = makeList(QStringLiteral("sqlAlbumy"),
+                       QStringList{QStringLiteral("select *"), QStringLiteral("from ALBUMY"),
+                                   QStringLiteral("where KATEGORIAID = :kategid"), QStringLiteral("order by KOLEJ")},
+                       QStringLiteral("GEN_ALBUMY_ID"), platform::GeneratorApply::OnNewRecord,
+                       &TForm1::sqlAlbumyAfterScroll);
 
   dsKategorie = new platform::DataSetModel(sqlKategorie, this);
   dsKategorie->setObjectName(QStringLiteral("dsKategorie"));
@@ -324,14 +324,13 @@ void TForm1::BuildDataSets() {
   for (int c : {0, 3, 4, 5}) dsAlbumy->SetAlignment(c, Qt::AlignCenter);
 
   // The name labels follow their rows as bound labels do.
-  for (auto sig : {&platform::DataSet::DataReset, &platform::DataSet::StateChanged})
-    connect(sqlKategorie, sig, this, [this] { RefreshCategoryName(); });
-  connect(sqlKategorie, &platform::DataSet::RowChanged, this, [this] { RefreshCategoryName(); });
-  connect(sqlKategorie, &platform::DataSet::CurrentRowChanged, this, [this] { RefreshCategoryName(); });
-  for (auto sig : {&platform::DataSet::DataReset, &platform::DataSet::StateChanged})
-    connect(sqlAlbumy, sig, this, [this] { RefreshAlbumName(); });
-  connect(sqlAlbumy, &platform::DataSet::RowChanged, this, [this] { RefreshAlbumName(); });
-  connect(sqlAlbumy, &platform::DataSet::CurrentRowChanged, this, [this] { RefreshAlbumName(); });
+  for (auto [ds, refresh] : {std::pair{sqlKategorie, &TForm1::RefreshCategoryName},
+                             std::pair{sqlAlbumy, &TForm1::RefreshAlbumName}}) {
+    for (auto sig : {&platform::DataSet::DataReset, &platform::DataSet::StateChanged})
+      connect(ds, sig, this, [this, refresh = refresh] { (this->*refresh)(); });
+    connect(ds, &platform::DataSet::RowChanged, this, [this, refresh = refresh] { (this->*refresh)(); });
+    connect(ds, &platform::DataSet::CurrentRowChanged, this, [this, refresh = refresh] { (this->*refresh)(); });
+  }
   // Closed lists (backup, restore, a failed selection) leave no picture or
   // description of a row behind; the album list's own reopen is not a close.
   connect(sqlKategorie, &platform::DataSet::DataReset, this, [this] {
@@ -356,16 +355,19 @@ void TForm1::BuildPanelToolbars() {
     bar->setFocusPolicy(Qt::NoFocus);
     return bar;
   };
+  // The export and import buttons exist but are hidden.
+  auto addHidden = [](QToolBar* bar, std::initializer_list<QAction*> actions) {
+    for (QAction* a : actions) {
+      auto* b = new QToolButton(bar);
+      b->setDefaultAction(a);
+      bar->addWidget(b)->setVisible(false);
+    }
+  };
   ToolBar2 = makeBar(QStringLiteral("ToolBar2"), AdvPanel1->Content());
   for (QAction* a : {aCategAdd, aCategDelete, aCategEdit}) ToolBar2->addAction(a);
   ToolBar2->addSeparator();
   for (QAction* a : {aCategUp, aCategDown}) ToolBar2->addAction(a);
-  // The export and import buttons exist but are hidden.
-  for (QAction* a : {aCategExport, aCategImport}) {
-    auto* b = new QToolButton(ToolBar2);
-    b->setDefaultAction(a);
-    ToolBar2->addWidget(b)->setVisible(false);
-  }
+  addHidden(ToolBar2, {aCategExport, aCategImport});
 
   popupAddAlbum = new QMenu(this);
   popupAddAlbum->setObjectName(QStringLiteral("popupAddAlbum"));
@@ -384,23 +386,22 @@ void TForm1::BuildPanelToolbars() {
   for (QAction* a : {aAlbumDelete, aAlbumEdit}) ToolBar3->addAction(a);
   ToolBar3->addSeparator();
   for (QAction* a : {aAlbumUp, aAlbumDown}) ToolBar3->addAction(a);
-  for (QAction* a : {aAlbumExport, aAlbumImport}) {
-    auto* b = new QToolButton(ToolBar3);
-    b->setDefaultAction(a);
-    ToolBar3->addWidget(b)->setVisible(false);
-  }
+  addHidden(ToolBar3, {aAlbumExport, aAlbumImport});
 
-  popupKategorie = new QMenu(this);
-  popupKategorie->setObjectName(QStringLiteral("popupKategorie"));
-  for (QAction* a : {aCategAdd, aCategDelete, aCategEdit}) popupKategorie->addAction(a);
-  popupKategorie->addSeparator();
-  for (QAction* a : {aCategExport, aCategImport}) popupKategorie->addAction(a);
-
-  popupAlbumy = new QMenu(this);
-  popupAlbumy->setObjectName(QStringLiteral("popupAlbumy"));
-  for (QAction* a : {aAlbumAdd, aAlbumClone, aAlbumDelete, aAlbumEdit}) popupAlbumy->addAction(a);
-  popupAlbumy->addSeparator();
-  for (QAction* a : {aAlbumExport, aAlbumImport}) popupAlbumy->addAction(a);
+  // A list's menu: its row commands, then export and import.
+  auto makePopup = [this](const QString& name, std::initializer_list<QAction*> commands,
+                          std::initializer_list<QAction*> transfer) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(name);
+    for (QAction* a : commands) menu->addAction(a);
+    menu->addSeparator();
+    for (QAction* a : transfer) menu->addAction(a);
+    return menu;
+  };
+  popupKategorie = makePopup(QStringLiteral("popupKategorie"), {aCategAdd, aCategDelete, aCategEdit},
+                             {aCategExport, aCategImport});
+  popupAlbumy = makePopup(QStringLiteral("popupAlbumy"), {aAlbumAdd, aAlbumClone, aAlbumDelete, aAlbumEdit},
+                          {aAlbumExport, aAlbumImport});
 }
 
 void TForm1::BuildCatalogue() {
@@ -447,28 +448,26 @@ void TForm1::BuildCatalogue() {
     l->setObjectName(name);
     return l;
   };
-  auto* side1 = new QVBoxLayout(AdvPanel3);
-  side1->setContentsMargins(0, 4, 0, 4);
-  side1->setSpacing(4);
-  Image1 = makeLabel(QStringLiteral("Image1"), AdvPanel3);
-  Image1->setFixedSize(191, 64);
-  DBText1 = makeLabel(QStringLiteral("DBText1"), AdvPanel3);
-  DBText1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  DBText1->setWordWrap(true);
-  DBText1->setTextFormat(Qt::PlainText);
-  side1->addWidget(Image1);
-  side1->addWidget(DBText1);
+  // A picture column: the row's icon over its name.
+  auto makeSide = [&](QWidget* side, const QString& imageName, int imageHeight, const QString& textName,
+                      QLabel*& image, QLabel*& text) {
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(4);
+    image = makeLabel(imageName, side);
+    image->setFixedSize(191, imageHeight);
+    text = makeLabel(textName, side);
+    text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText);
+    column->addWidget(image);
+    column->addWidget(text);
+    return column;
+  };
+  QVBoxLayout* side1 = makeSide(AdvPanel3, QStringLiteral("Image1"), 64, QStringLiteral("DBText1"), Image1, DBText1);
   side1->addStretch(1);
 
-  auto* side2 = new QVBoxLayout(AdvPanel4);
-  side2->setContentsMargins(0, 4, 0, 4);
-  side2->setSpacing(4);
-  Image2 = makeLabel(QStringLiteral("Image2"), AdvPanel4);
-  Image2->setFixedSize(191, 128);
-  DBText2 = makeLabel(QStringLiteral("DBText2"), AdvPanel4);
-  DBText2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  DBText2->setWordWrap(true);
-  DBText2->setTextFormat(Qt::PlainText);
+  QVBoxLayout* side2 = makeSide(AdvPanel4, QStringLiteral("Image2"), 128, QStringLiteral("DBText2"), Image2, DBText2);
   HTMLabel1 = makeLabel(QStringLiteral("HTMLabel1"), AdvPanel4);
   HTMLabel1->setTextFormat(Qt::RichText);
   HTMLabel1->setWordWrap(true);
@@ -477,8 +476,6 @@ void TForm1::BuildCatalogue() {
   HTMLabel1->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
   HTMLabel1->setOpenExternalLinks(false);
   connect(HTMLabel1, &QLabel::linkActivated, this, [this](const QString& link) { HTMLabel1AnchorClick(link); });
-  side2->addWidget(Image2);
-  side2->addWidget(DBText2);
   side2->addWidget(HTMLabel1);
   side2->addStretch(1);
 
@@ -502,14 +499,14 @@ void TForm1::BuildCatalogue() {
 
   // The panel commands' shortcuts live on their grid: Ins, Del, Enter,
   // Ctrl+Up and Ctrl+Down reach only the panel whose grid has the focus.
-  for (QAction* a : {aCategAdd, aCategDelete, aCategEdit, aCategUp, aCategDown}) {
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    DBAdvGrid1->addAction(a);
-  }
-  for (QAction* a : {aAlbumAdd, aAlbumDelete, aAlbumEdit, aAlbumUp, aAlbumDown}) {
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    DBAdvGrid2->addAction(a);
-  }
+  auto keysOn = [](QWidget* grid, std::initializer_list<QAction*> actions) {
+    for (QAction* a : actions) {
+      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      grid->addAction(a);
+    }
+  };
+  keysOn(DBAdvGrid1, {aCategAdd, aCategDelete, aCategEdit, aCategUp, aCategDown});
+  keysOn(DBAdvGrid2, {aAlbumAdd, aAlbumDelete, aAlbumEdit, aAlbumUp, aAlbumDown});
 
   // A click on a panel's caption or picture column puts the focus on its grid.
   AdvPanel1->installEventFilter(this);
