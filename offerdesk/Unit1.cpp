@@ -172,9 +172,11 @@ void TForm1::BuildActions() {
   ActionList2 = new QObject(this);
   ActionList2->setObjectName(QStringLiteral("ActionList2"));
   auto icon16 = [this](int i) { return platform::IconFromLists(*res_.ImageList16, res_.ImageList16NA, i); };
-  aDBExport = NewAction(&res_, ActionList2, QStringLiteral("aDBExport"), QStringLiteral("Export database to backup file"));
+  aDBExport = NewAction(&res_, ActionList2, QStringLiteral("aDBExport"),
+                        QStringLiteral("Export database to backup file"));
   aDBExport->setIcon(icon16(icoExport));
-  aDBImport = NewAction(&res_, ActionList2, QStringLiteral("aDBImport"), QStringLiteral("Import database from backup file"));
+  aDBImport = NewAction(&res_, ActionList2, QStringLiteral("aDBImport"),
+                        QStringLiteral("Import database from backup file"));
   aDBImport->setIcon(icon16(icoImport));
   aDBSelect = NewAction(&res_, ActionList2, QStringLiteral("aDBSelect"), QStringLiteral("Database selection"));
   aDBSelect->setIcon(icon16(icoDatabase));
@@ -628,7 +630,8 @@ void TForm1::ReadSettings() {
     const QString path = res_.DataFolder + SettingsFileName();
     platform::TIniFile ini(path);
     res_.DataFolder = ini.ReadString(kOptions, QStringLiteral("DataDir"), res_.DataFolder);
-    res_.DatabasePath = ini.ReadString(kOptions, QStringLiteral("Database"), res_.DataFolder + QStringLiteral("MASTER20.FDB"));
+    res_.DatabasePath =
+        ini.ReadString(kOptions, QStringLiteral("Database"), res_.DataFolder + QStringLiteral("MASTER20.FDB"));
     res_.BackupFolder = ini.ReadString(kOptions, QStringLiteral("BackupDir"), res_.DocumentsDir);
     res_.ExportFolder = ini.ReadString(kOptions, QStringLiteral("ExportDir"), res_.DocumentsDir);
     res_.InnoSetupPath = ini.ReadString(kOptions, QStringLiteral("InnoSetup"), QString());
@@ -1145,7 +1148,8 @@ void TForm1::CloneAlbumOptions(int sourceId, int newId) {
       option.ExecSQL();
       last = sourceOption;
     }
-    value.ParamByName(QStringLiteral("ID")).SetLargeInt(res_.IBTransaction1->GenId(QStringLiteral("GEN_ALBUMOPCJE2_ID")));
+    value.ParamByName(QStringLiteral("ID"))
+        .SetLargeInt(res_.IBTransaction1->GenId(QStringLiteral("GEN_ALBUMOPCJE2_ID")));
     value.ParamByName(QStringLiteral("OPTIONID")).SetLargeInt(optionId);
     value.ParamByName(QStringLiteral("VALUEID")).SetInteger(rows.FieldByName(QStringLiteral("VALUE_ID")).AsInteger());
     value.ExecSQL();

@@ -16,9 +16,10 @@ namespace offerdesk {
 class TProgramResources;
 
 // Posts the row (in Edit or Insert state) and commits through the program's
-// CommitWork (without resources, the row's own transaction); true when both succeeded. A row another workstation changed or
-// deleted since it was read is not written: the user is told so (text 1022)
-// and the row keeps the values typed into it, to be applied again.
+// CommitWork (without resources, the row's own transaction); true when both
+// succeeded. A row another workstation changed or deleted since it was read
+// is not written: the user is told so (text 1022) and the row keeps the
+// values typed into it, to be applied again.
 bool PostAndCommit(TProgramResources* res, platform::DataSet& ds);
 
 // Text 1022 of the language file, or its built-in wording when the file has none.

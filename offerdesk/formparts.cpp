@@ -13,8 +13,8 @@
 
 namespace offerdesk {
 
-QAction* NewAction(const TProgramResources* res, QObject* list, const QString& name, const QString& caption, const QString& hint,
-                   const QKeySequence& key, int icon) {
+QAction* NewAction(const TProgramResources* res, QObject* list, const QString& name, const QString& caption,
+                   const QString& hint, const QKeySequence& key, int icon) {
   auto* a = new QAction(caption, list);
   a->setObjectName(name);
   if (!hint.isEmpty()) a->setToolTip(hint);

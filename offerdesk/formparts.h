@@ -19,8 +19,8 @@ constexpr int kNoIcon = -1;
 
 // An action of an action list; `icon` indexes the program's 16-pixel image
 // lists (with their disabled look); without resources it gets no picture.
-QAction* NewAction(const TProgramResources* res, QObject* list, const QString& name, const QString& caption, const QString& hint = {},
-                   const QKeySequence& key = {}, int icon = kNoIcon);
+QAction* NewAction(const TProgramResources* res, QObject* list, const QString& name, const QString& caption,
+                   const QString& hint = {}, const QKeySequence& key = {}, int icon = kNoIcon);
 
 QLabel* NewLabel(const QString& name, const QString& caption, QWidget* parent, const QRect& r);
 

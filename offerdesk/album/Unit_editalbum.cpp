@@ -834,7 +834,8 @@ void TForm_EditAlbum::BuildOptionsPage() {
   lh->setContentsMargins(0, 0, 0, 0);
   ToolBar5 = NewToolBar(QStringLiteral("ToolBar5"), lower, Qt::Vertical);
   aOptionValue_Add = NewAction(res_, this, QStringLiteral("aOptionValue_Add"), QStringLiteral("Add"), icoAdd);
-  aOptionValue_Delete = NewAction(res_, this, QStringLiteral("aOptionValue_Delete"), QStringLiteral("Delete"), icoDelete);
+  aOptionValue_Delete =
+      NewAction(res_, this, QStringLiteral("aOptionValue_Delete"), QStringLiteral("Delete"), icoDelete);
   aOptionValue_Refresh =
       NewAction(res_, this, QStringLiteral("aOptionValue_Refresh"), QStringLiteral("Refresh"), icoRefresh);
   for (QAction* a : {aOptionValue_Add, aOptionValue_Delete, aOptionValue_Refresh}) ToolBar5->addAction(a);

@@ -1,7 +1,7 @@
 #pragma once
-// The album template editor: the current row of the catalogue's album list (put into
-// insert or edit state by the caller), its template text, its price list and
-// its priced options, all in the program's one transaction until OK.
+// The album template editor: the current row of the catalogue's album list
+// (put into insert or edit state by the caller), its template text, its price
+// list and its priced options, all in the program's one transaction until OK.
 #include <QImage>
 #include <QStringList>
 

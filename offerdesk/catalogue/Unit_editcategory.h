@@ -1,4 +1,5 @@
 #pragma once
+// The category editor: name and icon of the catalogue's current category.
 #include <QImage>
 
 #include "platform/ui/form.h"
@@ -18,8 +19,8 @@ namespace offerdesk {
 class TProgramResources;
 
 // The category editor, shown modally over the catalogue. It edits the
-// current row of the catalogue's category list, which the caller put into insert or
-// edit state, and asks before it discards a change.
+// current row of the catalogue's category list, which the caller put into
+// insert or edit state, and asks before it discards a change.
 class TForm_EditCategory : public platform::TForm {
   Q_OBJECT
  public:

@@ -70,16 +70,17 @@ TForm_Materials::TForm_Materials(TProgramResources* res, QWidget* parent)
 
   ActionList1 = new QObject(this);
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
-  aAdd = NewAction(res_, ActionList1, QStringLiteral("aAdd"), QStringLiteral("Add"), {}, QKeySequence(Qt::Key_Insert), icoAdd);
+  aAdd = NewAction(res_, ActionList1, QStringLiteral("aAdd"), QStringLiteral("Add"), {}, QKeySequence(Qt::Key_Insert),
+                   icoAdd);
   aDelete = NewAction(res_, ActionList1, QStringLiteral("aDelete"), QStringLiteral("Delete"), {},
                       QKeySequence(Qt::Key_Delete), icoDelete);
-  aEdit = NewAction(res_, ActionList1, QStringLiteral("aEdit"), QStringLiteral("Edit"), {}, QKeySequence(Qt::Key_Return),
-                    icoEdit);
+  aEdit = NewAction(res_, ActionList1, QStringLiteral("aEdit"), QStringLiteral("Edit"), {},
+                    QKeySequence(Qt::Key_Return), icoEdit);
   aEdit->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
   aMoveUp = NewAction(res_, ActionList1, QStringLiteral("aMoveUp"), QStringLiteral("Up"), QStringLiteral("Move up"),
                       QKeySequence(Qt::CTRL | Qt::Key_Up), icoUp);
-  aMoveDown = NewAction(res_, ActionList1, QStringLiteral("aMoveDown"), QStringLiteral("Down"), QStringLiteral("Move down"),
-                        QKeySequence(Qt::CTRL | Qt::Key_Down), icoDown);
+  aMoveDown = NewAction(res_, ActionList1, QStringLiteral("aMoveDown"), QStringLiteral("Down"),
+                        QStringLiteral("Move down"), QKeySequence(Qt::CTRL | Qt::Key_Down), icoDown);
   connect(aAdd, &QAction::triggered, this, [this] { aAddExecute(); });
   connect(aDelete, &QAction::triggered, this, [this] { aDeleteExecute(); });
   connect(aEdit, &QAction::triggered, this, [this] { aEditExecute(); });

@@ -1,4 +1,5 @@
 #pragma once
+// The list of cover materials (table SKORY) and its commands.
 #include <QStringList>
 
 #include "platform/ui/form.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The editor of one cover material of the materials list.
 #include "platform/ui/form.h"
 
 class QAction;

@@ -1,4 +1,6 @@
 #pragma once
+// The installer builder: the installer script written from the lab's data
+// and the compiler run on it, with the database closed.
 #include <QLineEdit>
 #include <QString>
 #include <memory>

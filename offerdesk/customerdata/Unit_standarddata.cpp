@@ -311,7 +311,9 @@ class TStandardDataDelegate : public QStyledItemDelegate {
 };
 
 TForm_StandardData::TForm_StandardData(TProgramResources* res, std::function<void()> runTranslator, QWidget* parent)
-    : platform::TForm(QStringLiteral("Form_StandardData"), 7000, parent), res_(res), runTranslator_(std::move(runTranslator)) {
+    : platform::TForm(QStringLiteral("Form_StandardData"), 7000, parent),
+      res_(res),
+      runTranslator_(std::move(runTranslator)) {
   Form_StandardData = this;
   SetCaption(QStringLiteral("Customer Data"));
   SetPosition(platform::TPosition::ScreenCenter);

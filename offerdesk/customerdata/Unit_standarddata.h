@@ -1,4 +1,6 @@
 #pragma once
+// The editor of the typed-value tables of the customer data, with the page
+// that tests a table as the customer program shows it.
 #include <functional>
 #include <QColor>
 #include <QPoint>

@@ -1131,13 +1131,13 @@ QString TForm_Parameters::ProfileFilter(int number) const {
 
 namespace {
 
-// `initialDir`: the documents folder, empty when the dialog has no program.
-QString PickProfile(QWidget* parent, const QString& initialDir, bool save, const QString& filter,
+// Starts in the program's documents folder.
+QString PickProfile(QWidget* parent, const TProgramResources* res, bool save, const QString& filter,
                     const QString& ext) {
   platform::FileDialogRequest req;
   req.filter = filter;
   req.defaultExt = ext;
-  if (!initialDir.isNull()) req.initialDir = initialDir;
+  if (res) req.initialDir = res->DocumentsDir;
   if (save) return platform::Dialogs().SaveFile(parent, req);
   const QStringList files = platform::Dialogs().OpenFiles(parent, req);
   return files.isEmpty() ? QString() : files.first();
@@ -1146,7 +1146,7 @@ QString PickProfile(QWidget* parent, const QString& initialDir, bool save, const
 }  // namespace
 
 void TForm_Parameters::btnFtpOtworzClick() {
-  const QString path = PickProfile(this, res_ ? res_->DocumentsDir : QString(), false, ProfileFilter(6002), QStringLiteral("ftp"));
+  const QString path = PickProfile(this, res_, false, ProfileFilter(6002), QStringLiteral("ftp"));
   if (path.isEmpty()) return;
   QStringList lines;
   QString why;
@@ -1166,7 +1166,7 @@ void TForm_Parameters::btnFtpOtworzClick() {
 }
 
 void TForm_Parameters::btnFtpZapiszClick() {
-  const QString path = PickProfile(this, res_ ? res_->DocumentsDir : QString(), true, ProfileFilter(6002), QStringLiteral("ftp"));
+  const QString path = PickProfile(this, res_, true, ProfileFilter(6002), QStringLiteral("ftp"));
   if (path.isEmpty()) return;
   const bool withPassword = cbFtpSavePassword->isChecked();
   const TProfileValues values = {
@@ -1184,7 +1184,7 @@ void TForm_Parameters::btnFtpZapiszClick() {
 }
 
 void TForm_Parameters::btnEMailOtworzClick() {
-  const QString path = PickProfile(this, res_ ? res_->DocumentsDir : QString(), false, ProfileFilter(6007), QStringLiteral("smtp"));
+  const QString path = PickProfile(this, res_, false, ProfileFilter(6007), QStringLiteral("smtp"));
   if (!path.isEmpty()) {
     QStringList lines;
     QString why;
@@ -1207,7 +1207,7 @@ void TForm_Parameters::btnEMailOtworzClick() {
 }
 
 void TForm_Parameters::btnEMailZapiszClick() {
-  const QString path = PickProfile(this, res_ ? res_->DocumentsDir : QString(), true, ProfileFilter(6007), QStringLiteral("smtp"));
+  const QString path = PickProfile(this, res_, true, ProfileFilter(6007), QStringLiteral("smtp"));
   if (path.isEmpty()) return;
   const bool withPassword = cbEMailSavePassword->isChecked();
   const TProfileValues values = {

@@ -155,7 +155,8 @@ TEST_F(Connection, AnAttachmentEndedElsewhereIsSaidOnceAndRetryAttachesAgain) {
   Form1->ConnectDatabase();
   ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
   ASSERT_TRUE(Form1->sqlKategorie->Locate("ID", 2));
-  Form1->Resources().IBTransaction1->ExecuteImmediate("insert into KATEGORIE (ID, KOLEJ, NAZWA) values (3, 3, 'Unsaved')");
+  Form1->Resources().IBTransaction1->ExecuteImmediate(
+      "insert into KATEGORIE (ID, KOLEJ, NAZWA) values (3, 3, 'Unsaved')");
   // Another attachment ends this one, as an administrator would.
   Execute(file.Path(), {"delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> CURRENT_CONNECTION"});
 
