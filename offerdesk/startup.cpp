@@ -41,7 +41,9 @@ void CreateForms() {
   Form_EditCategory = Add(new TForm_EditCategory(res, Form1->sqlKategorie));
   Form_EditAlbum = Add(new TForm_EditAlbum(res, Form1->sqlAlbumy));
   Form_Materials = Add(new TForm_Materials(res));
-  Form_MaterialsEdit = Add(new TForm_MaterialsEdit(res));
+  TForm_Materials* materials = Form_Materials;
+  Form_MaterialsEdit =
+      Add(new TForm_MaterialsEdit(res, materials->sqlMaterialy, [materials] { materials->ShowSample(); }));
   Form_Parameters = Add(new TForm_Parameters(res));
   TForm1* main = Form1;
   Form_StandardData = Add(new TForm_StandardData(res, [main] { main->aTranslatorExecute(); }));

@@ -12,7 +12,6 @@
 
 #include "common/pictures.h"
 #include "offerdesk/resources.h"
-#include "offerdesk/catalogue/Unit_materials.h"
 #include "offerdesk/editsave.h"
 #include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
@@ -28,14 +27,16 @@ namespace {
 
 const char* const kValues[] = {"K", "R"};
 
-platform::DataSet* Row() { return Form_Materials ? Form_Materials->sqlMaterialy : nullptr; }
-
 bool OnRow(platform::DataSet* ds) { return ds && ds->Active() && ds->CurrentRow() >= 0; }
 
 }  // namespace
 
-TForm_MaterialsEdit::TForm_MaterialsEdit(TProgramResources* res, QWidget* parent)
-    : platform::TForm(QStringLiteral("Form_MaterialsEdit"), 5000, parent), res_(res) {
+TForm_MaterialsEdit::TForm_MaterialsEdit(TProgramResources* res, platform::DataSet* rows,
+                                         std::function<void()> sampleChanged, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form_MaterialsEdit"), 5000, parent),
+      res_(res),
+      rows_(rows),
+      sampleChanged_(std::move(sampleChanged)) {
   Form_MaterialsEdit = this;
   SetCaption(QStringLiteral("Edit material"));
   SetPosition(platform::TPosition::ScreenCenter);
@@ -149,7 +150,7 @@ void TForm_MaterialsEdit::aChangeSampleExecute() {
   // The file's bytes as they are: JPEG, PNG or BMP.
   Row()->FieldByName(QStringLiteral("FOTO")).SetBytes(f.readAll());
   ShowSample();
-  if (Form_Materials) Form_Materials->ShowSample();
+  if (sampleChanged_) sampleChanged_();
 }
 
 bool TForm_MaterialsEdit::Save() {
