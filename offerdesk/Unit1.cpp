@@ -626,7 +626,7 @@ void TForm1::FormClose() {
 
 void TForm1::ReadSettings() {
   try {
-    // res_.DataFolder still holds the folder InitFolders computed.
+    // DataFolder still holds the folder InitFolders computed.
     const QString path = res_.DataFolder + SettingsFileName();
     platform::TIniFile ini(path);
     res_.DataFolder = ini.ReadString(kOptions, QStringLiteral("DataDir"), res_.DataFolder);
@@ -636,8 +636,8 @@ void TForm1::ReadSettings() {
     res_.ExportFolder = ini.ReadString(kOptions, QStringLiteral("ExportDir"), res_.DocumentsDir);
     res_.InnoSetupPath = ini.ReadString(kOptions, QStringLiteral("InnoSetup"), QString());
     res_.InstallScriptPath = ini.ReadString(kOptions, QStringLiteral("SkryptISS"), QString());
-    res_.CompilerLauncher = ini.ReadString(kOptions, QStringLiteral("res_.CompilerLauncher"), QStringLiteral("wine"));
-    res_.TlsCaFile = ini.ReadString(kOptions, QStringLiteral("res_.TlsCaFile"), QString());
+    res_.CompilerLauncher = ini.ReadString(kOptions, QStringLiteral("CompilerLauncher"), QStringLiteral("wine"));
+    res_.TlsCaFile = ini.ReadString(kOptions, QStringLiteral("TlsCaFile"), QString());
     if (!DirectoryExists(res_.BackupFolder)) res_.BackupFolder = res_.DocumentsDir;
     if (!DirectoryExists(res_.ExportFolder)) res_.ExportFolder = res_.DocumentsDir;
     res_.IBDatabase1->SetLogin(platform::ReadDatabaseLogin(path));
@@ -649,7 +649,7 @@ void TForm1::ReadSettings() {
 
 void TForm1::WriteSettings() {
   try {
-    // Into the folder res_.DataFolder names now: after a database was selected in
+    // Into the folder DataFolder names now: after a database was selected in
     // another folder, that is where the settings go.
     const QString path = res_.DataFolder + SettingsFileName();
     // The file may hold the catalogue's login: the user's alone. One that
@@ -669,8 +669,8 @@ void TForm1::WriteSettings() {
     ini.WriteString(kOptions, QStringLiteral("ExportDir"), res_.ExportFolder);
     ini.WriteString(kOptions, QStringLiteral("InnoSetup"), res_.InnoSetupPath);
     ini.WriteString(kOptions, QStringLiteral("SkryptISS"), res_.InstallScriptPath);
-    ini.WriteString(kOptions, QStringLiteral("res_.CompilerLauncher"), res_.CompilerLauncher);
-    ini.WriteString(kOptions, QStringLiteral("res_.TlsCaFile"), res_.TlsCaFile);
+    ini.WriteString(kOptions, QStringLiteral("CompilerLauncher"), res_.CompilerLauncher);
+    ini.WriteString(kOptions, QStringLiteral("TlsCaFile"), res_.TlsCaFile);
     if (common::Form_Color) common::Form_Color->SaveColorSettings(ini);
     QString why;
     if (!ini.UpdateFile(&why)) throw platform::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, why));

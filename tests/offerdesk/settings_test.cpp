@@ -35,6 +35,8 @@ TEST_F(OfferDeskTest, SettingsAreReadAndMissingFoldersFallBackToDocuments) {
                               "ExportDir=%2\n"
                               "InnoSetup=/opt/inno/ISCC.exe\n"
                               "SkryptISS=/home/lab/setup.iss\n"
+                              "CompilerLauncher=/usr/bin/wine64\n"
+                              "TlsCaFile=/etc/lab/mail.pem\n"
                               "[FormColor]\nPageIdx=3\n")
                           .arg(otherData, exportDir.path())
                           .toUtf8());
@@ -47,6 +49,8 @@ TEST_F(OfferDeskTest, SettingsAreReadAndMissingFoldersFallBackToDocuments) {
   EXPECT_EQ(Form1->Resources().ExportFolder, exportDir.path());
   EXPECT_EQ(Form1->Resources().InnoSetupPath, QString("/opt/inno/ISCC.exe"));
   EXPECT_EQ(Form1->Resources().InstallScriptPath, QString("/home/lab/setup.iss"));
+  EXPECT_EQ(Form1->Resources().CompilerLauncher, QString("/usr/bin/wine64"));
+  EXPECT_EQ(Form1->Resources().TlsCaFile, QString("/etc/lab/mail.pem"));
   EXPECT_EQ(common::Form_Color->PageIndex(), 3);
   // The palette folder stays where start-up put it.
   EXPECT_EQ(Form1->Resources().PaletteDir, dataDir + "Palettes/");
@@ -67,6 +71,7 @@ TEST_F(OfferDeskTest, SettingsRoundTripThroughClose) {
   EXPECT_EQ(Opt(IniPath(), "ExportDir"), docs);
   EXPECT_EQ(Opt(IniPath(), "InnoSetup"), QString("/opt/inno/ISCC.exe"));
   EXPECT_EQ(Opt(IniPath(), "SkryptISS"), QString());
+  EXPECT_EQ(Opt(IniPath(), "CompilerLauncher"), QString("wine"));
   platform::TIniFile ini(IniPath());
   EXPECT_EQ(ini.ReadInteger("FormColor", "PageIdx", -1), 2);
   EXPECT_EQ(ini.ReadString("Other", "Keep", ""), QString("1"));
