@@ -75,7 +75,7 @@ bool DirectoryExists(const QString& path) { return !path.isEmpty() && QFileInfo(
 
 TExeInfo::TExeInfo(const QString& name, QObject* parent) : QObject(parent) { setObjectName(name); }
 
-QString TExeInfo::FileVersion() const { return QStringLiteral(VANTOR_VERSION); }
+QString TExeInfo::FileVersion() const { return TProgramResources::FileVersion(); }
 
 // --- construction ------------------------------------------------------------------
 

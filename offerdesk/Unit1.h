@@ -7,7 +7,6 @@
 #include <QPixmap>
 #include <QString>
 #include <functional>
-#include <memory>
 
 #include "offerdesk/actionrules.h"
 #include "platform/ui/dbgrid.h"

@@ -48,7 +48,8 @@ TForm_MaterialsEdit::TForm_MaterialsEdit(TProgramResources* res, platform::DataS
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
   aOk = NewAction(res_, ActionList1, QStringLiteral("aOk"), QStringLiteral("OK"), {}, {}, icoOK);
   aCancel = NewAction(res_, ActionList1, QStringLiteral("aCancel"), QStringLiteral("Cancel"), {}, {}, icoCancel);
-  aChangeSample = NewAction(res_, ActionList1, QStringLiteral("aChangeSample"), QStringLiteral("Change sample"), {}, {}, icoOpen);
+  aChangeSample =
+      NewAction(res_, ActionList1, QStringLiteral("aChangeSample"), QStringLiteral("Change sample"), {}, {}, icoOpen);
 
   Label1 = new QLabel(QStringLiteral("Name:"), this);
   Label1->setObjectName(QStringLiteral("Label1"));

@@ -39,8 +39,8 @@ struct TPreviewLookState {
 class TForm_Interface2 : public platform::TForm {
   Q_OBJECT
  public:
-  // Without resources (a preview on its own) errors are not logged and
-  // the version shown is the build's.
+  // Without resources (a preview made on its own) the about picture is
+  // looked for in the default data folder.
   explicit TForm_Interface2(TProgramResources* res = nullptr, QWidget* parent = nullptr);
   ~TForm_Interface2() override;
   TProgramResources* Resources() const { return res_; }
