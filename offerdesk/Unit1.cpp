@@ -63,11 +63,7 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const QString kOptions = QStringLiteral("Options");
-
 QString Text(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
-
-bool DirectoryExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 }  // namespace
 
@@ -533,12 +529,6 @@ void TForm1::BuildCatalogue() {
 
 QString TForm1::Title() const { return platform::Application().Title(); }
 
-QString TForm1::SettingsFileName() const {
-  QString t = Title();
-  t.remove(u' ');
-  return t + QStringLiteral(".ini");
-}
-
 // --- the window's life ------------------------------------------------------------
 
 void TForm1::FormCreate() {
@@ -567,16 +557,7 @@ void TForm1::FormDestroy() {
   }
 }
 
-void TForm1::InitFolders() {
-  try {
-    res_.ProgramDir = platform::ProgramFolder();
-    res_.DocumentsDir = platform::WithTrailingBackslash(platform::DocumentsFolder());
-    res_.DataFolder = platform::DataFolder();
-    res_.PaletteDir = res_.DataFolder + QStringLiteral("Palettes/");
-  } catch (...) {
-    LogError(QStringLiteral("U1.PK.321"), platform::CurrentExceptionMessage());
-  }
-}
+void TForm1::InitFolders() { res_.InitFolders(); }
 
 void TForm1::FormShow() {
   try {
@@ -624,61 +605,9 @@ void TForm1::FormClose() {
 
 // --- settings ---------------------------------------------------------------------
 
-void TForm1::ReadSettings() {
-  try {
-    // DataFolder still holds the folder InitFolders computed.
-    const QString path = res_.DataFolder + SettingsFileName();
-    platform::TIniFile ini(path);
-    res_.DataFolder = ini.ReadString(kOptions, QStringLiteral("DataDir"), res_.DataFolder);
-    res_.DatabasePath =
-        ini.ReadString(kOptions, QStringLiteral("Database"), res_.DataFolder + QStringLiteral("MASTER20.FDB"));
-    res_.BackupFolder = ini.ReadString(kOptions, QStringLiteral("BackupDir"), res_.DocumentsDir);
-    res_.ExportFolder = ini.ReadString(kOptions, QStringLiteral("ExportDir"), res_.DocumentsDir);
-    res_.InnoSetupPath = ini.ReadString(kOptions, QStringLiteral("InnoSetup"), QString());
-    res_.InstallScriptPath = ini.ReadString(kOptions, QStringLiteral("SkryptISS"), QString());
-    res_.CompilerLauncher = ini.ReadString(kOptions, QStringLiteral("CompilerLauncher"), QStringLiteral("wine"));
-    res_.TlsCaFile = ini.ReadString(kOptions, QStringLiteral("TlsCaFile"), QString());
-    if (!DirectoryExists(res_.BackupFolder)) res_.BackupFolder = res_.DocumentsDir;
-    if (!DirectoryExists(res_.ExportFolder)) res_.ExportFolder = res_.DocumentsDir;
-    res_.IBDatabase1->SetLogin(platform::ReadDatabaseLogin(path));
-    if (common::Form_Color) common::Form_Color->LoadColorSettings(ini);
-  } catch (...) {
-    LogError(QStringLiteral("U1.WI.350"), platform::CurrentExceptionMessage());
-  }
-}
+void TForm1::ReadSettings() { res_.ReadSettings(); }
 
-void TForm1::WriteSettings() {
-  try {
-    // Into the folder DataFolder names now: after a database was selected in
-    // another folder, that is where the settings go.
-    const QString path = res_.DataFolder + SettingsFileName();
-    // The file may hold the catalogue's login: the user's alone. One that
-    // others can read is tightened before the new content goes in.
-    constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::WriteOther | QFile::ExeOther;
-    if (QFileInfo::exists(path) && (QFile::permissions(path) & others)) {
-      if (QFile::setPermissions(path, kOwnerOnly))
-        LogError(QStringLiteral("U1.ZI.0"), QStringLiteral("Settings file \"%1\" was readable by others; it is now "
-                                                           "readable and writable by its owner only.").arg(path));
-    }
-    platform::TIniFile ini(path);
-    ini.WriteString(kOptions, QStringLiteral("DataDir"), res_.DataFolder);
-    ini.WriteString(kOptions, QStringLiteral("Database"), res_.DatabasePath);
-    ini.WriteString(kOptions, QStringLiteral("BackupDir"), res_.BackupFolder);
-    ini.WriteString(kOptions, QStringLiteral("ExportDir"), res_.ExportFolder);
-    ini.WriteString(kOptions, QStringLiteral("InnoSetup"), res_.InnoSetupPath);
-    ini.WriteString(kOptions, QStringLiteral("SkryptISS"), res_.InstallScriptPath);
-    ini.WriteString(kOptions, QStringLiteral("CompilerLauncher"), res_.CompilerLauncher);
-    ini.WriteString(kOptions, QStringLiteral("TlsCaFile"), res_.TlsCaFile);
-    if (common::Form_Color) common::Form_Color->SaveColorSettings(ini);
-    QString why;
-    if (!ini.UpdateFile(&why)) throw platform::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, why));
-    QFile::setPermissions(path, kOwnerOnly);
-  } catch (...) {
-    LogError(QStringLiteral("U1.ZI.374"), platform::CurrentExceptionMessage());
-  }
-}
+void TForm1::WriteSettings() { res_.WriteSettings(); }
 
 void TForm1::LoadAppIcon() {
   try {

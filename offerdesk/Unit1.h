@@ -217,7 +217,6 @@ class TForm1 : public platform::TForm {
   void BuildToolbar();
   void BuildCatalogue();
   QString Title() const;
-  QString SettingsFileName() const;
   // The current row of a catalogue list; the lists fill in id, pos and count.
   ListPosition CategoryPosition() const;
   ListPosition AlbumPosition() const;

@@ -3,7 +3,8 @@
 // file keeps, the catalogue's connection and its transaction with the commit
 // and rollback every editor goes through, the error log, the image lists and
 // the translator binding. Start-up creates it before the windows and hands it
-// to them; the catalogue window fills the folders and settings in.
+// to them; the catalogue window has the folders found and the settings read
+// and written in the course of its life.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -43,6 +44,17 @@ class TProgramResources {
   // A certificate file (PEM) trusted beside the system's store by the e-mail
   // test, for a mail server with the lab's own certificate; empty for none.
   QString TlsCaFile;
+
+  // The folders of the running program (the data folder as found at start,
+  // its palette folder).
+  void InitFolders();
+  // The settings file ("OfferDesk.ini" in the data folder): the paths above,
+  // the catalogue's login and the colour picker's settings. Reading starts
+  // in the folder InitFolders found; writing goes to DataFolder as it is
+  // then. Failures are logged.
+  QString SettingsFileName() const;
+  void ReadSettings();
+  void WriteSettings();
 
   // The program file's four-number version.
   static QString FileVersion();
