@@ -12,6 +12,7 @@
 
 #include "bench/offerdesk_bench.h"
 #include "offerdesk/Unit1.h"
+#include "offerdesk/resources.h"
 #include "offerdesk/startup.h"
 #include "platform/db/fbdb.h"
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
   offerdesk::TForm1* f = offerdesk::Form1;
   QElapsedTimer t;
   t.start();
-  f->DatabasePath = path;
+  f->Resources().DatabasePath = path;
   f->ConnectDatabase();
   f->show();
   f->repaint();
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
   std::printf("category row change (album list reopened, changes painted): %.2f ms\n", perCategory);
   std::printf("album row change in a list of 1000 (changes painted): %.2f ms\n", perAlbum);
   std::printf("category row change with both grids painted whole: %.2f ms\n", perCategoryWhole);
-  f->IBDatabase1->Close();
+  f->Resources().IBDatabase1->Close();
   offerdesk::DestroyForms();
   return 0;
 }

@@ -19,6 +19,7 @@
 
 #include "bench/offerdesk_bench.h"
 #include "offerdesk/Unit1.h"
+#include "offerdesk/resources.h"
 #include "offerdesk/look/Unit_interface.h"
 #include "offerdesk/look/lookstore.h"
 #include "offerdesk/startup.h"
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
 
   offerdesk::CreateForms();
   offerdesk::TForm1* f = offerdesk::Form1;
-  f->DatabasePath = path;
+  f->Resources().DatabasePath = path;
   f->ConnectDatabase();
   offerdesk::TForm_Interface* e = offerdesk::Form_Interface;
 
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
   std::printf("look editor shown (defaults + 200 rows, applied and read back): median %.1f ms, first %.1f ms\n",
               Median(shows), shows.front());
   std::printf("base style change: median %.1f ms, first %.1f ms\n", Median(styles), styles.front());
-  f->IBDatabase1->Close();
+  f->Resources().IBDatabase1->Close();
   offerdesk::DestroyForms();
   return 0;
 }

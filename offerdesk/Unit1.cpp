@@ -45,6 +45,7 @@
 #include "offerdesk/editsave.h"
 #include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
+#include "offerdesk/resources.h"
 #include "platform/ui/application.h"
 #include "platform/ui/captionpanel.h"
 #include "platform/ui/dbgrid.h"
@@ -62,11 +63,7 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const QString kOptions = QStringLiteral("Options");
-
 QString Text(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
-
-bool DirectoryExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 }  // namespace
 
@@ -74,19 +71,19 @@ bool DirectoryExists(const QString& path) { return !path.isEmpty() && QFileInfo(
 
 TExeInfo::TExeInfo(const QString& name, QObject* parent) : QObject(parent) { setObjectName(name); }
 
-QString TExeInfo::FileVersion() const { return QStringLiteral(VANTOR_VERSION); }
+QString TExeInfo::FileVersion() const { return TProgramResources::FileVersion(); }
 
 // --- construction ------------------------------------------------------------------
 
-TForm1::TForm1(QWidget* parent) : platform::TForm(QStringLiteral("Form1"), 1000, parent) {
+TForm1::TForm1(TProgramResources& res, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form1"), 1000, parent), res_(res) {
   Form1 = this;
-  db_ = std::make_unique<platform::Database>();
-  tr_ = std::make_unique<platform::Transaction>(db_.get());
-  tr_->SetParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
-  IBDatabase1 = db_.get();
-  IBTransaction1 = tr_.get();
-
-  BuildImageLists();
+  res_.CheckConnectionLost = [this] { return CheckConnectionLost(); };
+  // The image lists are documented components of this window, found by name
+  // among its children as the language file finds them; the resources own
+  // them and get them back when the window goes.
+  for (platform::TImageList* list : {res_.ImageList16, res_.ImageList16NA, res_.ImageList32, res_.ImageList32NA})
+    list->setParent(this);
   BuildActions();
   BuildDataSets();
 
@@ -132,47 +129,29 @@ TForm1::~TForm1() {
   platform::Application().SetErrorPolicy({});
   common::SetCommitWork({});
   common::SetRollbackWork({});
-  tr_.reset();
-  db_.reset();
-  IBDatabase1 = nullptr;
-  IBTransaction1 = nullptr;
+  res_.CheckConnectionLost = {};
+  for (platform::TImageList* list : {res_.ImageList16, res_.ImageList16NA, res_.ImageList32, res_.ImageList32NA})
+    list->setParent(nullptr);
   if (Form1 == this) Form1 = nullptr;
-}
-
-void TForm1::BuildImageLists() {
-  ImageList16 = new platform::TImageList(QStringLiteral("ImageList16"), 16, 16, this);
-  ImageList16NA = new platform::TImageList(QStringLiteral("ImageList16NA"), 16, 16, this);
-  for (int i = 0; i < icoCount16; ++i) {
-    const QPixmap p = DrawIcon16(i);
-    ImageList16->Add(p);
-    ImageList16NA->Add(platform::TImageList::Disabled(p));
-  }
-  ImageList32 = new platform::TImageList(QStringLiteral("ImageList32"), 32, 32, this);
-  ImageList32NA = new platform::TImageList(QStringLiteral("ImageList32NA"), 32, 32, this);
-  for (int i = 0; i < icoCount32; ++i) {
-    const QPixmap p = DrawIcon32(i);
-    ImageList32->Add(p);
-    ImageList32NA->Add(platform::TImageList::Disabled(p));
-  }
 }
 
 void TForm1::BuildActions() {
   ActionList1 = new QObject(this);
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
-  auto icon32 = [this](int i) { return platform::IconFromLists(*ImageList32, ImageList32NA, i); };
-  aDatabase = NewAction(ActionList1, QStringLiteral("aDatabase"), QStringLiteral("Database"));
+  auto icon32 = [this](int i) { return platform::IconFromLists(*res_.ImageList32, res_.ImageList32NA, i); };
+  aDatabase = NewAction(&res_, ActionList1, QStringLiteral("aDatabase"), QStringLiteral("Database"));
   aDatabase->setIcon(icon32(ico32Database));
-  aMaterials = NewAction(ActionList1, QStringLiteral("aMaterials"), QStringLiteral("Materials"));
+  aMaterials = NewAction(&res_, ActionList1, QStringLiteral("aMaterials"), QStringLiteral("Materials"));
   aMaterials->setIcon(icon32(ico32Materials));
-  aParameters = NewAction(ActionList1, QStringLiteral("aParameters"), QStringLiteral("Parameters"));
+  aParameters = NewAction(&res_, ActionList1, QStringLiteral("aParameters"), QStringLiteral("Parameters"));
   aParameters->setIcon(icon32(ico32Parameters));
-  aCustomerData = NewAction(ActionList1, QStringLiteral("aCustomerData"), QStringLiteral("Customer Data"));
+  aCustomerData = NewAction(&res_, ActionList1, QStringLiteral("aCustomerData"), QStringLiteral("Customer Data"));
   aCustomerData->setIcon(icon32(ico32CustomerData));
-  aInterface = NewAction(ActionList1, QStringLiteral("aInterface"), QStringLiteral("Interface"));
+  aInterface = NewAction(&res_, ActionList1, QStringLiteral("aInterface"), QStringLiteral("Interface"));
   aInterface->setIcon(icon32(ico32Interface));
-  aInstaller = NewAction(ActionList1, QStringLiteral("aInstaller"), QStringLiteral("Installer"));
+  aInstaller = NewAction(&res_, ActionList1, QStringLiteral("aInstaller"), QStringLiteral("Installer"));
   aInstaller->setIcon(icon32(ico32Installer));
-  aTranslator = NewAction(ActionList1, QStringLiteral("aTranslator"), QStringLiteral("Translator"), {},
+  aTranslator = NewAction(&res_, ActionList1, QStringLiteral("aTranslator"), QStringLiteral("Translator"), {},
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F9));
   aTranslator->setVisible(false);
   aTranslator->setShortcutContext(Qt::WindowShortcut);
@@ -188,77 +167,76 @@ void TForm1::BuildActions() {
 
   ActionList2 = new QObject(this);
   ActionList2->setObjectName(QStringLiteral("ActionList2"));
-  auto icon16 = [this](int i) { return platform::IconFromLists(*ImageList16, ImageList16NA, i); };
-  aDBExport = NewAction(ActionList2, QStringLiteral("aDBExport"), QStringLiteral("Export database to backup file"));
+  auto icon16 = [this](int i) { return platform::IconFromLists(*res_.ImageList16, res_.ImageList16NA, i); };
+  aDBExport = NewAction(&res_, ActionList2, QStringLiteral("aDBExport"),
+                        QStringLiteral("Export database to backup file"));
   aDBExport->setIcon(icon16(icoExport));
-  aDBImport = NewAction(ActionList2, QStringLiteral("aDBImport"), QStringLiteral("Import database from backup file"));
+  aDBImport = NewAction(&res_, ActionList2, QStringLiteral("aDBImport"),
+                        QStringLiteral("Import database from backup file"));
   aDBImport->setIcon(icon16(icoImport));
-  aDBSelect = NewAction(ActionList2, QStringLiteral("aDBSelect"), QStringLiteral("Database selection"));
+  aDBSelect = NewAction(&res_, ActionList2, QStringLiteral("aDBSelect"), QStringLiteral("Database selection"));
   aDBSelect->setIcon(icon16(icoDatabase));
   connect(aDBExport, &QAction::triggered, this, [this] { if (Attached()) aDBExportExecute(); });
   connect(aDBImport, &QAction::triggered, this, [this] { if (Attached()) aDBImportExecute(); });
   connect(aDBSelect, &QAction::triggered, this, [this] { aDBSelectExecute(); });
 
+  // The two lists' commands are made alike: Add (then the album list's
+  // Clone), Delete, Edit, Up, Down with their hints and keys, and Export and
+  // Import; the lists differ in names and hints.
   const QKeySequence ins(Qt::Key_Insert), del(Qt::Key_Delete), enter(Qt::Key_Return),
       up(Qt::CTRL | Qt::Key_Up), down(Qt::CTRL | Qt::Key_Down);
-  aCategAdd = NewAction(ActionList2, QStringLiteral("aCategAdd"), QStringLiteral("Add"),
-                        QStringLiteral("Add category"), ins);
-  aCategDelete = NewAction(ActionList2, QStringLiteral("aCategDelete"), QStringLiteral("Delete"),
-                           QStringLiteral("Delete category"), del);
-  aCategEdit = NewAction(ActionList2, QStringLiteral("aCategEdit"), QStringLiteral("Edit"),
-                         QStringLiteral("Edit Category"), enter);
-  aCategUp = NewAction(ActionList2, QStringLiteral("aCategUp"), QStringLiteral("Up"),
-                       QStringLiteral("Move category up"), up);
-  aCategDown = NewAction(ActionList2, QStringLiteral("aCategDown"), QStringLiteral("Down"),
-                         QStringLiteral("Move category down"), down);
-  aCategExport = NewAction(ActionList2, QStringLiteral("aCategExport"), QStringLiteral("Export"));
-  aCategImport = NewAction(ActionList2, QStringLiteral("aCategImport"), QStringLiteral("Import"));
-  aAlbumAdd = NewAction(ActionList2, QStringLiteral("aAlbumAdd"), QStringLiteral("Add"),
-                        QStringLiteral("Add album"), ins);
-  aAlbumClone = NewAction(ActionList2, QStringLiteral("aAlbumClone"), QStringLiteral("Clone album"));
-  aAlbumDelete = NewAction(ActionList2, QStringLiteral("aAlbumDelete"), QStringLiteral("Delete"),
-                           QStringLiteral("Delete album"), del);
-  aAlbumEdit = NewAction(ActionList2, QStringLiteral("aAlbumEdit"), QStringLiteral("Edit"),
-                         QStringLiteral("Edit album"), enter);
-  aAlbumUp = NewAction(ActionList2, QStringLiteral("aAlbumUp"), QStringLiteral("Up"),
-                       QStringLiteral("Move album up"), up);
-  aAlbumDown = NewAction(ActionList2, QStringLiteral("aAlbumDown"), QStringLiteral("Down"),
-                         QStringLiteral("Move album down"), down);
-  aAlbumExport = NewAction(ActionList2, QStringLiteral("aAlbumExport"), QStringLiteral("Export"));
-  aAlbumImport = NewAction(ActionList2, QStringLiteral("aAlbumImport"), QStringLiteral("Import"));
-  // Enter of the main keys and of the number pad alike.
-  for (QAction* a : {aCategEdit, aAlbumEdit}) a->setShortcuts({enter, QKeySequence(Qt::Key_Enter)});
-  aCategAdd->setIcon(icon16(icoAdd));
-  aAlbumAdd->setIcon(icon16(icoAdd));
-  aCategDelete->setIcon(icon16(icoDelete));
-  aAlbumDelete->setIcon(icon16(icoDelete));
-  aCategEdit->setIcon(icon16(icoEdit));
-  aAlbumEdit->setIcon(icon16(icoEdit));
-  aCategUp->setIcon(icon16(icoUp));
-  aAlbumUp->setIcon(icon16(icoUp));
-  aCategDown->setIcon(icon16(icoDown));
-  aAlbumDown->setIcon(icon16(icoDown));
-  aCategExport->setIcon(icon16(icoExport));
-  aAlbumExport->setIcon(icon16(icoExport));
-  aCategImport->setIcon(icon16(icoImport));
-  aAlbumImport->setIcon(icon16(icoImport));
-  aAlbumClone->setIcon(icon16(icoClone));
+  struct ListCommands {
+    QString prefix;  // "aCateg", "aAlbum"
+    QAction **add, **del, **edit, **up, **down, **exp, **imp;
+    QStringList hints;  // of Add, Delete, Edit, Up and Down
+  };
+  auto makeList = [&](const ListCommands& l, const std::function<void()>& afterAdd) {
+    auto make = [&](QAction** slot, const QString& what, const QString& caption, const QString& hint,
+                    const QKeySequence& key, int icon) {
+      *slot = NewAction(&res_, ActionList2, l.prefix + what, caption, hint, key);
+      (*slot)->setIcon(icon16(icon));
+    };
+    make(l.add, QStringLiteral("Add"), QStringLiteral("Add"), l.hints[0], ins, icoAdd);
+    if (afterAdd) afterAdd();
+    make(l.del, QStringLiteral("Delete"), QStringLiteral("Delete"), l.hints[1], del, icoDelete);
+    make(l.edit, QStringLiteral("Edit"), QStringLiteral("Edit"), l.hints[2], enter, icoEdit);
+    make(l.up, QStringLiteral("Up"), QStringLiteral("Up"), l.hints[3], up, icoUp);
+    make(l.down, QStringLiteral("Down"), QStringLiteral("Down"), l.hints[4], down, icoDown);
+    make(l.exp, QStringLiteral("Export"), QStringLiteral("Export"), {}, {}, icoExport);
+    make(l.imp, QStringLiteral("Import"), QStringLiteral("Import"), {}, {}, icoImport);
+    // Enter of the main keys and of the number pad alike.
+    (*l.edit)->setShortcuts({enter, QKeySequence(Qt::Key_Enter)});
+  };
+  makeList({QStringLiteral("aCateg"), &aCategAdd, &aCategDelete, &aCategEdit, &aCategUp, &aCategDown, &aCategExport,
+            &aCategImport,
+            {QStringLiteral("Add category"), QStringLiteral("Delete category"), QStringLiteral("Edit Category"),
+             QStringLiteral("Move category up"), QStringLiteral("Move category down")}},
+           {});
+  makeList({QStringLiteral("aAlbum"), &aAlbumAdd, &aAlbumDelete, &aAlbumEdit, &aAlbumUp, &aAlbumDown, &aAlbumExport,
+            &aAlbumImport,
+            {QStringLiteral("Add album"), QStringLiteral("Delete album"), QStringLiteral("Edit album"),
+             QStringLiteral("Move album up"), QStringLiteral("Move album down")}},
+           [&] {
+             aAlbumClone =
+                 NewAction(&res_, ActionList2, QStringLiteral("aAlbumClone"), QStringLiteral("Clone album"));
+             aAlbumClone->setIcon(icon16(icoClone));
+           });
 
-  connect(aCategAdd, &QAction::triggered, this, [this] { if (Attached()) aCategAddExecute(); });
-  connect(aCategDelete, &QAction::triggered, this, [this] { if (Attached()) aCategDeleteExecute(); });
-  connect(aCategEdit, &QAction::triggered, this, [this] { if (Attached()) aCategEditExecute(); });
-  connect(aCategUp, &QAction::triggered, this, [this] { if (Attached()) aCategUpExecute(); });
-  connect(aCategDown, &QAction::triggered, this, [this] { if (Attached()) aCategDownExecute(); });
-  connect(aCategExport, &QAction::triggered, this, [this] { if (Attached()) aCategExportExecute(); });
-  connect(aCategImport, &QAction::triggered, this, [this] { if (Attached()) aCategImportExecute(); });
-  connect(aAlbumAdd, &QAction::triggered, this, [this] { if (Attached()) aAlbumAddExecute(); });
-  connect(aAlbumClone, &QAction::triggered, this, [this] { if (Attached()) aAlbumCloneExecute(); });
-  connect(aAlbumDelete, &QAction::triggered, this, [this] { if (Attached()) aAlbumDeleteExecute(); });
-  connect(aAlbumEdit, &QAction::triggered, this, [this] { if (Attached()) aAlbumEditExecute(); });
-  connect(aAlbumUp, &QAction::triggered, this, [this] { if (Attached()) aAlbumUpExecute(); });
-  connect(aAlbumDown, &QAction::triggered, this, [this] { if (Attached()) aAlbumDownExecute(); });
-  connect(aAlbumExport, &QAction::triggered, this, [this] { if (Attached()) aAlbumExportExecute(); });
-  connect(aAlbumImport, &QAction::triggered, this, [this] { if (Attached()) aAlbumImportExecute(); });
+  // Commands on the catalogue attach to it again first when its connection was lost.
+  using Handler = void (TForm1::*)();
+  const std::pair<QAction*, Handler> attachedCommands[] = {
+      {aCategAdd, &TForm1::aCategAddExecute},       {aCategDelete, &TForm1::aCategDeleteExecute},
+      {aCategEdit, &TForm1::aCategEditExecute},     {aCategUp, &TForm1::aCategUpExecute},
+      {aCategDown, &TForm1::aCategDownExecute},     {aCategExport, &TForm1::aCategExportExecute},
+      {aCategImport, &TForm1::aCategImportExecute}, {aAlbumAdd, &TForm1::aAlbumAddExecute},
+      {aAlbumClone, &TForm1::aAlbumCloneExecute},   {aAlbumDelete, &TForm1::aAlbumDeleteExecute},
+      {aAlbumEdit, &TForm1::aAlbumEditExecute},     {aAlbumUp, &TForm1::aAlbumUpExecute},
+      {aAlbumDown, &TForm1::aAlbumDownExecute},     {aAlbumExport, &TForm1::aAlbumExportExecute},
+      {aAlbumImport, &TForm1::aAlbumImportExecute}};
+  for (const auto& [action, handler] : attachedCommands)
+    connect(action, &QAction::triggered, this, [this, handler = handler] {
+      if (Attached()) (this->*handler)();
+    });
 }
 
 void TForm1::BuildToolbar() {
@@ -307,25 +285,28 @@ void TForm1::BuildToolbar() {
 }
 
 void TForm1::BuildDataSets() {
-  sqlKategorie = new platform::DataSet(IBTransaction1, this);
-  sqlKategorie->setObjectName(QStringLiteral("sqlKategorie"));
-  sqlKategorie->SetSelectSQL(QStringList{QStringLiteral("select *"), QStringLiteral("from KATEGORIE"),
-                                         QStringLiteral("order by KOLEJ")});
-  sqlKategorie->SetGenerator(QStringLiteral("GEN_KATEGORIE_ID"), QStringLiteral("ID"),
-                             platform::GeneratorApply::OnPost);
-  sqlKategorie->SetAfterScroll([this](platform::DataSet&) { sqlKategorieAfterScroll(); });
-  // A new row's place comes from the list as stored when it is posted.
-  sqlKategorie->SetBeforePost([](platform::DataSet& ds) { common::GiveNewRowLastPosition(ds); });
-
-  sqlAlbumy = new platform::DataSet(IBTransaction1, this);
-  sqlAlbumy->setObjectName(QStringLiteral("sqlAlbumy"));
-  sqlAlbumy->SetSelectSQL(QStringList{QStringLiteral("select *"), QStringLiteral("from ALBUMY"),
-                                      QStringLiteral("where KATEGORIAID = :kategid"),
-                                      QStringLiteral("order by KOLEJ")});
-  sqlAlbumy->SetGenerator(QStringLiteral("GEN_ALBUMY_ID"), QStringLiteral("ID"),
-                          platform::GeneratorApply::OnNewRecord);
-  sqlAlbumy->SetAfterScroll([this](platform::DataSet&) { sqlAlbumyAfterScroll(); });
-  sqlAlbumy->SetBeforePost([](platform::DataSet& ds) { common::GiveNewRowLastPosition(ds); });
+  // Both lists: ordered by KOLEJ, a new row's place taken from the list as
+  // stored when it is posted, IDs from the table's generator.
+  auto makeList = [this](const QString& name, const QStringList& sql, const QString& generator,
+                         platform::GeneratorApply apply, void (TForm1::*afterScroll)()) {
+    auto* ds = new platform::DataSet(res_.IBTransaction1, this);
+    ds->setObjectName(name);
+    ds->SetSelectSQL(sql);
+    ds->SetGenerator(generator, QStringLiteral("ID"), apply);
+    ds->SetAfterScroll([this, afterScroll](platform::DataSet&) { (this->*afterScroll)(); });
+    ds->SetBeforePost([](platform::DataSet& d) { common::GiveNewRowLastPosition(d); });
+    return ds;
+  };
+  sqlKategorie = makeList(QStringLiteral("sqlKategorie"),
+                          QStringList{QStringLiteral("select *"), QStringLiteral("from KATEGORIE"),
+                                      QStringLiteral("order by KOLEJ")},
+                          QStringLiteral("GEN_KATEGORIE_ID"), platform::GeneratorApply::OnPost,
+                          &TForm1::sqlKategorieAfterScroll);
+  sqlAlbumy = makeList(QStringLiteral("sqlAlbumy"),
+                       QStringList{QStringLiteral("select *"), QStringLiteral("from ALBUMY"),
+                                   QStringLiteral("where KATEGORIAID = :kategid"), QStringLiteral("order by KOLEJ")},
+                       QStringLiteral("GEN_ALBUMY_ID"), platform::GeneratorApply::OnNewRecord,
+                       &TForm1::sqlAlbumyAfterScroll);
 
   dsKategorie = new platform::DataSetModel(sqlKategorie, this);
   dsKategorie->setObjectName(QStringLiteral("dsKategorie"));
@@ -341,14 +322,13 @@ void TForm1::BuildDataSets() {
   for (int c : {0, 3, 4, 5}) dsAlbumy->SetAlignment(c, Qt::AlignCenter);
 
   // The name labels follow their rows as bound labels do.
-  for (auto sig : {&platform::DataSet::DataReset, &platform::DataSet::StateChanged})
-    connect(sqlKategorie, sig, this, [this] { RefreshCategoryName(); });
-  connect(sqlKategorie, &platform::DataSet::RowChanged, this, [this] { RefreshCategoryName(); });
-  connect(sqlKategorie, &platform::DataSet::CurrentRowChanged, this, [this] { RefreshCategoryName(); });
-  for (auto sig : {&platform::DataSet::DataReset, &platform::DataSet::StateChanged})
-    connect(sqlAlbumy, sig, this, [this] { RefreshAlbumName(); });
-  connect(sqlAlbumy, &platform::DataSet::RowChanged, this, [this] { RefreshAlbumName(); });
-  connect(sqlAlbumy, &platform::DataSet::CurrentRowChanged, this, [this] { RefreshAlbumName(); });
+  for (auto [ds, refresh] : {std::pair{sqlKategorie, &TForm1::RefreshCategoryName},
+                             std::pair{sqlAlbumy, &TForm1::RefreshAlbumName}}) {
+    for (auto sig : {&platform::DataSet::DataReset, &platform::DataSet::StateChanged})
+      connect(ds, sig, this, [this, refresh = refresh] { (this->*refresh)(); });
+    connect(ds, &platform::DataSet::RowChanged, this, [this, refresh = refresh] { (this->*refresh)(); });
+    connect(ds, &platform::DataSet::CurrentRowChanged, this, [this, refresh = refresh] { (this->*refresh)(); });
+  }
   // Closed lists (backup, restore, a failed selection) leave no picture or
   // description of a row behind; the album list's own reopen is not a close.
   connect(sqlKategorie, &platform::DataSet::DataReset, this, [this] {
@@ -373,16 +353,19 @@ void TForm1::BuildPanelToolbars() {
     bar->setFocusPolicy(Qt::NoFocus);
     return bar;
   };
+  // The export and import buttons exist but are hidden.
+  auto addHidden = [](QToolBar* bar, std::initializer_list<QAction*> actions) {
+    for (QAction* a : actions) {
+      auto* b = new QToolButton(bar);
+      b->setDefaultAction(a);
+      bar->addWidget(b)->setVisible(false);
+    }
+  };
   ToolBar2 = makeBar(QStringLiteral("ToolBar2"), AdvPanel1->Content());
   for (QAction* a : {aCategAdd, aCategDelete, aCategEdit}) ToolBar2->addAction(a);
   ToolBar2->addSeparator();
   for (QAction* a : {aCategUp, aCategDown}) ToolBar2->addAction(a);
-  // The export and import buttons exist but are hidden.
-  for (QAction* a : {aCategExport, aCategImport}) {
-    auto* b = new QToolButton(ToolBar2);
-    b->setDefaultAction(a);
-    ToolBar2->addWidget(b)->setVisible(false);
-  }
+  addHidden(ToolBar2, {aCategExport, aCategImport});
 
   popupAddAlbum = new QMenu(this);
   popupAddAlbum->setObjectName(QStringLiteral("popupAddAlbum"));
@@ -401,23 +384,22 @@ void TForm1::BuildPanelToolbars() {
   for (QAction* a : {aAlbumDelete, aAlbumEdit}) ToolBar3->addAction(a);
   ToolBar3->addSeparator();
   for (QAction* a : {aAlbumUp, aAlbumDown}) ToolBar3->addAction(a);
-  for (QAction* a : {aAlbumExport, aAlbumImport}) {
-    auto* b = new QToolButton(ToolBar3);
-    b->setDefaultAction(a);
-    ToolBar3->addWidget(b)->setVisible(false);
-  }
+  addHidden(ToolBar3, {aAlbumExport, aAlbumImport});
 
-  popupKategorie = new QMenu(this);
-  popupKategorie->setObjectName(QStringLiteral("popupKategorie"));
-  for (QAction* a : {aCategAdd, aCategDelete, aCategEdit}) popupKategorie->addAction(a);
-  popupKategorie->addSeparator();
-  for (QAction* a : {aCategExport, aCategImport}) popupKategorie->addAction(a);
-
-  popupAlbumy = new QMenu(this);
-  popupAlbumy->setObjectName(QStringLiteral("popupAlbumy"));
-  for (QAction* a : {aAlbumAdd, aAlbumClone, aAlbumDelete, aAlbumEdit}) popupAlbumy->addAction(a);
-  popupAlbumy->addSeparator();
-  for (QAction* a : {aAlbumExport, aAlbumImport}) popupAlbumy->addAction(a);
+  // A list's menu: its row commands, then export and import.
+  auto makePopup = [this](const QString& name, std::initializer_list<QAction*> commands,
+                          std::initializer_list<QAction*> transfer) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(name);
+    for (QAction* a : commands) menu->addAction(a);
+    menu->addSeparator();
+    for (QAction* a : transfer) menu->addAction(a);
+    return menu;
+  };
+  popupKategorie = makePopup(QStringLiteral("popupKategorie"), {aCategAdd, aCategDelete, aCategEdit},
+                             {aCategExport, aCategImport});
+  popupAlbumy = makePopup(QStringLiteral("popupAlbumy"), {aAlbumAdd, aAlbumClone, aAlbumDelete, aAlbumEdit},
+                          {aAlbumExport, aAlbumImport});
 }
 
 void TForm1::BuildCatalogue() {
@@ -464,28 +446,26 @@ void TForm1::BuildCatalogue() {
     l->setObjectName(name);
     return l;
   };
-  auto* side1 = new QVBoxLayout(AdvPanel3);
-  side1->setContentsMargins(0, 4, 0, 4);
-  side1->setSpacing(4);
-  Image1 = makeLabel(QStringLiteral("Image1"), AdvPanel3);
-  Image1->setFixedSize(191, 64);
-  DBText1 = makeLabel(QStringLiteral("DBText1"), AdvPanel3);
-  DBText1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  DBText1->setWordWrap(true);
-  DBText1->setTextFormat(Qt::PlainText);
-  side1->addWidget(Image1);
-  side1->addWidget(DBText1);
+  // A picture column: the row's icon over its name.
+  auto makeSide = [&](QWidget* side, const QString& imageName, int imageHeight, const QString& textName,
+                      QLabel*& image, QLabel*& text) {
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(4);
+    image = makeLabel(imageName, side);
+    image->setFixedSize(191, imageHeight);
+    text = makeLabel(textName, side);
+    text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText);
+    column->addWidget(image);
+    column->addWidget(text);
+    return column;
+  };
+  QVBoxLayout* side1 = makeSide(AdvPanel3, QStringLiteral("Image1"), 64, QStringLiteral("DBText1"), Image1, DBText1);
   side1->addStretch(1);
 
-  auto* side2 = new QVBoxLayout(AdvPanel4);
-  side2->setContentsMargins(0, 4, 0, 4);
-  side2->setSpacing(4);
-  Image2 = makeLabel(QStringLiteral("Image2"), AdvPanel4);
-  Image2->setFixedSize(191, 128);
-  DBText2 = makeLabel(QStringLiteral("DBText2"), AdvPanel4);
-  DBText2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  DBText2->setWordWrap(true);
-  DBText2->setTextFormat(Qt::PlainText);
+  QVBoxLayout* side2 = makeSide(AdvPanel4, QStringLiteral("Image2"), 128, QStringLiteral("DBText2"), Image2, DBText2);
   HTMLabel1 = makeLabel(QStringLiteral("HTMLabel1"), AdvPanel4);
   HTMLabel1->setTextFormat(Qt::RichText);
   HTMLabel1->setWordWrap(true);
@@ -494,8 +474,6 @@ void TForm1::BuildCatalogue() {
   HTMLabel1->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
   HTMLabel1->setOpenExternalLinks(false);
   connect(HTMLabel1, &QLabel::linkActivated, this, [this](const QString& link) { HTMLabel1AnchorClick(link); });
-  side2->addWidget(Image2);
-  side2->addWidget(DBText2);
   side2->addWidget(HTMLabel1);
   side2->addStretch(1);
 
@@ -519,14 +497,14 @@ void TForm1::BuildCatalogue() {
 
   // The panel commands' shortcuts live on their grid: Ins, Del, Enter,
   // Ctrl+Up and Ctrl+Down reach only the panel whose grid has the focus.
-  for (QAction* a : {aCategAdd, aCategDelete, aCategEdit, aCategUp, aCategDown}) {
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    DBAdvGrid1->addAction(a);
-  }
-  for (QAction* a : {aAlbumAdd, aAlbumDelete, aAlbumEdit, aAlbumUp, aAlbumDown}) {
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    DBAdvGrid2->addAction(a);
-  }
+  auto keysOn = [](QWidget* grid, std::initializer_list<QAction*> actions) {
+    for (QAction* a : actions) {
+      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      grid->addAction(a);
+    }
+  };
+  keysOn(DBAdvGrid1, {aCategAdd, aCategDelete, aCategEdit, aCategUp, aCategDown});
+  keysOn(DBAdvGrid2, {aAlbumAdd, aAlbumDelete, aAlbumEdit, aAlbumUp, aAlbumDown});
 
   // A click on a panel's caption or picture column puts the focus on its grid.
   AdvPanel1->installEventFilter(this);
@@ -551,25 +529,19 @@ void TForm1::BuildCatalogue() {
 
 QString TForm1::Title() const { return platform::Application().Title(); }
 
-QString TForm1::SettingsFileName() const {
-  QString t = Title();
-  t.remove(u' ');
-  return t + QStringLiteral(".ini");
-}
-
 // --- the window's life ------------------------------------------------------------
 
 void TForm1::FormCreate() {
   try {
-    TranslatorLib.Load(platform::ProgramFolder());
+    res_.TranslatorLib.Load(platform::ProgramFolder());
     StatusBar1->SetPanelText(0, Title() + QStringLiteral("  (") + ExeInfo1->FileVersion() + u')');
     SetCaption(Title() + QStringLiteral("  -  []"));
     InitFolders();
     QString title = Title();
     title.remove(u' ');
-    const QString logPath = DataFolder + title + QStringLiteral(".log");
+    const QString logPath = res_.DataFolder + title + QStringLiteral(".log");
     QString why;
-    if (!LogStream.Open(logPath, &why))
+    if (!res_.LogStream.Open(logPath, &why))
       throw platform::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(logPath, why));
   } catch (...) {
     platform::ShowMessage(QStringLiteral("Error on 'FormCreate':\n") + platform::CurrentExceptionMessage());
@@ -578,23 +550,14 @@ void TForm1::FormCreate() {
 
 void TForm1::FormDestroy() {
   try {
-    TranslatorLib.Unload();
-    LogStream.Close();
+    res_.TranslatorLib.Unload();
+    res_.LogStream.Close();
   } catch (...) {
     LogError(QStringLiteral("U1.FD.118"), platform::CurrentExceptionMessage());
   }
 }
 
-void TForm1::InitFolders() {
-  try {
-    ProgramDir = platform::ProgramFolder();
-    DocumentsDir = platform::WithTrailingBackslash(platform::DocumentsFolder());
-    DataFolder = platform::DataFolder();
-    PaletteDir = DataFolder + QStringLiteral("Palettes/");
-  } catch (...) {
-    LogError(QStringLiteral("U1.PK.321"), platform::CurrentExceptionMessage());
-  }
-}
+void TForm1::InitFolders() { res_.InitFolders(); }
 
 void TForm1::FormShow() {
   try {
@@ -627,12 +590,12 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::FormCloseQuery(bool& canClose) {
-  canClose = TranslatorLib.HasClose() ? TranslatorLib.MayClose() : true;
+  canClose = res_.TranslatorLib.HasClose() ? res_.TranslatorLib.MayClose() : true;
 }
 
 void TForm1::FormClose() {
   try {
-    IBDatabase1->Close();
+    res_.IBDatabase1->Close();
     if (common::Form_Color) common::Form_Color->FreeSwatches();
     WriteSettings();
   } catch (...) {
@@ -642,64 +605,13 @@ void TForm1::FormClose() {
 
 // --- settings ---------------------------------------------------------------------
 
-void TForm1::ReadSettings() {
-  try {
-    // DataFolder still holds the folder InitFolders computed.
-    const QString path = DataFolder + SettingsFileName();
-    platform::TIniFile ini(path);
-    DataFolder = ini.ReadString(kOptions, QStringLiteral("DataDir"), DataFolder);
-    DatabasePath = ini.ReadString(kOptions, QStringLiteral("Database"), DataFolder + QStringLiteral("MASTER20.FDB"));
-    BackupFolder = ini.ReadString(kOptions, QStringLiteral("BackupDir"), DocumentsDir);
-    ExportFolder = ini.ReadString(kOptions, QStringLiteral("ExportDir"), DocumentsDir);
-    InnoSetupPath = ini.ReadString(kOptions, QStringLiteral("InnoSetup"), QString());
-    InstallScriptPath = ini.ReadString(kOptions, QStringLiteral("SkryptISS"), QString());
-    CompilerLauncher = ini.ReadString(kOptions, QStringLiteral("CompilerLauncher"), QStringLiteral("wine"));
-    TlsCaFile = ini.ReadString(kOptions, QStringLiteral("TlsCaFile"), QString());
-    if (!DirectoryExists(BackupFolder)) BackupFolder = DocumentsDir;
-    if (!DirectoryExists(ExportFolder)) ExportFolder = DocumentsDir;
-    IBDatabase1->SetLogin(platform::ReadDatabaseLogin(path));
-    if (common::Form_Color) common::Form_Color->LoadColorSettings(ini);
-  } catch (...) {
-    LogError(QStringLiteral("U1.WI.350"), platform::CurrentExceptionMessage());
-  }
-}
+void TForm1::ReadSettings() { res_.ReadSettings(); }
 
-void TForm1::WriteSettings() {
-  try {
-    // Into the folder DataFolder names now: after a database was selected in
-    // another folder, that is where the settings go.
-    const QString path = DataFolder + SettingsFileName();
-    // The file may hold the catalogue's login: the user's alone. One that
-    // others can read is tightened before the new content goes in.
-    constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::WriteOther | QFile::ExeOther;
-    if (QFileInfo::exists(path) && (QFile::permissions(path) & others)) {
-      if (QFile::setPermissions(path, kOwnerOnly))
-        LogError(QStringLiteral("U1.ZI.0"), QStringLiteral("Settings file \"%1\" was readable by others; it is now "
-                                                           "readable and writable by its owner only.").arg(path));
-    }
-    platform::TIniFile ini(path);
-    ini.WriteString(kOptions, QStringLiteral("DataDir"), DataFolder);
-    ini.WriteString(kOptions, QStringLiteral("Database"), DatabasePath);
-    ini.WriteString(kOptions, QStringLiteral("BackupDir"), BackupFolder);
-    ini.WriteString(kOptions, QStringLiteral("ExportDir"), ExportFolder);
-    ini.WriteString(kOptions, QStringLiteral("InnoSetup"), InnoSetupPath);
-    ini.WriteString(kOptions, QStringLiteral("SkryptISS"), InstallScriptPath);
-    ini.WriteString(kOptions, QStringLiteral("CompilerLauncher"), CompilerLauncher);
-    ini.WriteString(kOptions, QStringLiteral("TlsCaFile"), TlsCaFile);
-    if (common::Form_Color) common::Form_Color->SaveColorSettings(ini);
-    QString why;
-    if (!ini.UpdateFile(&why)) throw platform::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, why));
-    QFile::setPermissions(path, kOwnerOnly);
-  } catch (...) {
-    LogError(QStringLiteral("U1.ZI.374"), platform::CurrentExceptionMessage());
-  }
-}
+void TForm1::WriteSettings() { res_.WriteSettings(); }
 
 void TForm1::LoadAppIcon() {
   try {
-    const QString path = ProgramDir + QStringLiteral("OfferDesk.ico");
+    const QString path = res_.ProgramDir + QStringLiteral("OfferDesk.ico");
     if (QFileInfo(path).isFile()) {
       const QIcon icon(path);
       if (!icon.isNull()) qApp->setWindowIcon(icon);
@@ -733,7 +645,7 @@ ListPosition TForm1::AlbumPosition() const { return PositionOf(sqlAlbumy, DBAdvG
 ActionInputs TForm1::CurrentActionInputs() const {
   ActionInputs in;
   // After a lost connection the commands stay available: the next one attaches again.
-  in.connected = IBDatabase1 && (IBDatabase1->Connected() || connectionLost_);
+  in.connected = res_.IBDatabase1 && (res_.IBDatabase1->Connected() || connectionLost_);
   in.categories = CategoryPosition();
   in.albums = AlbumPosition();
   return in;
@@ -802,9 +714,6 @@ void PanelLook(platform::TCaptionPanel* panel, bool active) {
     panel->SetCaptionColors(QColor(0xFF, 0xFF, 0xFF), QColor(0xBD, 0xB7, 0xAC), QColor(0x80, 0x80, 0x80));
 }
 
-void GridLook(QTableView* grid, bool active) {
-  if (auto* g = qobject_cast<platform::TDBGrid*>(grid)) g->SetActiveLook(active);
-}
 }  // namespace
 
 void TForm1::AdvPanel12_OnEnter(platform::TCaptionPanel* panel) { PanelLook(panel, true); }
@@ -812,15 +721,15 @@ void TForm1::AdvPanel12_OnEnter(platform::TCaptionPanel* panel) { PanelLook(pane
 void TForm1::AdvPanel12_OnExit(platform::TCaptionPanel* panel) { PanelLook(panel, false); }
 
 void TForm1::DBAdvGridX_OnEnter(QTableView* grid) {
-  GridLook(grid, true);
+  GridFocusLook(grid, true);
   if (grid == DBAdvGrid1 || grid == DBAdvGrid2) UpdateActions();
 }
 
-void TForm1::DBAdvGridX_OnExit(QTableView* grid) { GridLook(grid, false); }
+void TForm1::DBAdvGridX_OnExit(QTableView* grid) { GridFocusLook(grid, false); }
 
-void TForm1::AdvStringGridX_OnEnter(QTableView* grid) { GridLook(grid, true); }
+void TForm1::AdvStringGridX_OnEnter(QTableView* grid) { GridFocusLook(grid, true); }
 
-void TForm1::AdvStringGridX_OnExit(QTableView* grid) { GridLook(grid, false); }
+void TForm1::AdvStringGridX_OnExit(QTableView* grid) { GridFocusLook(grid, false); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
@@ -870,7 +779,7 @@ void TForm1::OpenAlbumsOfCategory() {
 }
 
 bool TForm1::RereadCatalogueLists() {
-  if (!IBDatabase1->Connected() || !sqlKategorie->Active()) return true;
+  if (!res_.IBDatabase1->Connected() || !sqlKategorie->Active()) return true;
   // Never under a row being edited or added, nor while a modal window works on the lists.
   if (sqlKategorie->State() != platform::DataSetState::Browse ||
       (sqlAlbumy->Active() && sqlAlbumy->State() != platform::DataSetState::Browse) ||
@@ -1126,7 +1035,7 @@ void TForm1::CloneAlbumRow() {
 
 void TForm1::ClonePriceList(int sourceId, int newId) {
   // Copied inside the database: the prices keep their four decimals exactly.
-  platform::Query q(IBTransaction1);
+  platform::Query q(res_.IBTransaction1);
   q.SetSQL(QStringList{QStringLiteral("insert into CENNIK (ALBUMID, ILSTRON, CENA)"),
                        QStringLiteral("select cast(:AID2 as integer), ILSTRON, CENA from CENNIK where ALBUMID = :AID1 "
                                       "order by ILSTRON, ID")});
@@ -1138,7 +1047,7 @@ void TForm1::ClonePriceList(int sourceId, int newId) {
 void TForm1::CloneAlbumOptions(int sourceId, int newId) {
   // Ordered by option, then value: the values of one option arrive together,
   // so each option is copied once with all of its values.
-  platform::Query rows(IBTransaction1);
+  platform::Query rows(res_.IBTransaction1);
   rows.SetSQL(QStringList{QStringLiteral("select"),
                           QStringLiteral("  O1.ID as OPTION_ID, O1.NAZWA as NAZWA, O1.TYPCENY as TYPCENY,"),
                           QStringLiteral("  O2.ID as VALUE_ID"), QStringLiteral("from"),
@@ -1147,11 +1056,11 @@ void TForm1::CloneAlbumOptions(int sourceId, int newId) {
                           QStringLiteral("  O2.ALBUMOPCJA1ID = O1.ID"), QStringLiteral("order by O1.ID, O2.ID")});
   rows.ParamByName(QStringLiteral("AID1")).SetInteger(sourceId);
   rows.Open();
-  platform::Query option(IBTransaction1);
+  platform::Query option(res_.IBTransaction1);
   option.SetSQL(QStringLiteral("insert into ALBUMOPCJE1 (ID, ALBUMID, NAZWA, TYPCENY) "
                                "values (:ID, :ALBUMID, :NAZWA, :TYPCENY)"));
   // The price is copied inside the database, exactly.
-  platform::Query value(IBTransaction1);
+  platform::Query value(res_.IBTransaction1);
   value.SetSQL(QStringLiteral("insert into ALBUMOPCJE2 (ID, ALBUMOPCJA1ID, TEKST, CENA) "
                               "select cast(:ID as integer), cast(:OPTIONID as integer), TEKST, CENA "
                               "from ALBUMOPCJE2 where ID = :VALUEID"));
@@ -1160,7 +1069,7 @@ void TForm1::CloneAlbumOptions(int sourceId, int newId) {
   for (; !rows.Eof(); rows.Next()) {
     const int sourceOption = rows.FieldByName(QStringLiteral("OPTION_ID")).AsInteger();
     if (sourceOption != last) {
-      optionId = IBTransaction1->GenId(QStringLiteral("GEN_ALBUMOPCJE1_ID"));
+      optionId = res_.IBTransaction1->GenId(QStringLiteral("GEN_ALBUMOPCJE1_ID"));
       option.ParamByName(QStringLiteral("ID")).SetLargeInt(optionId);
       option.ParamByName(QStringLiteral("ALBUMID")).SetInteger(newId);
       option.ParamByName(QStringLiteral("NAZWA")).SetValue(rows.FieldByName(QStringLiteral("NAZWA")).Value());
@@ -1168,7 +1077,8 @@ void TForm1::CloneAlbumOptions(int sourceId, int newId) {
       option.ExecSQL();
       last = sourceOption;
     }
-    value.ParamByName(QStringLiteral("ID")).SetLargeInt(IBTransaction1->GenId(QStringLiteral("GEN_ALBUMOPCJE2_ID")));
+    value.ParamByName(QStringLiteral("ID"))
+        .SetLargeInt(res_.IBTransaction1->GenId(QStringLiteral("GEN_ALBUMOPCJE2_ID")));
     value.ParamByName(QStringLiteral("OPTIONID")).SetLargeInt(optionId);
     value.ParamByName(QStringLiteral("VALUEID")).SetInteger(rows.FieldByName(QStringLiteral("VALUE_ID")).AsInteger());
     value.ExecSQL();
@@ -1342,17 +1252,17 @@ class BusyCursor {
 
 void TForm1::aDBExportExecute() {
   try {
-    const QString database = IBDatabase1->DatabaseName();
+    const QString database = res_.IBDatabase1->DatabaseName();
     if (!RefuseRemote(database)) {
       platform::FileDialogRequest req;
       req.filter = DialogFilter(Text(1001));
-      req.initialDir = BackupFolder;
-      req.fileName = OfferedBackupFileName(database, CompanyIdent, QDateTime::currentDateTime());
+      req.initialDir = res_.BackupFolder;
+      req.fileName = OfferedBackupFileName(database, res_.CompanyIdent, QDateTime::currentDateTime());
       const QString file = platform::Dialogs().SaveFile(this, req);
       if (!file.isEmpty()) {
-        IBDatabase1->Close();
+        res_.IBDatabase1->Close();
         RunBackup(database, file);
-        BackupFolder = FolderOf(file);
+        res_.BackupFolder = FolderOf(file);
         ConnectDatabase();
       }
     }
@@ -1367,7 +1277,7 @@ void TForm1::RunBackup(const QString& database, const QString& backupFile) {
   try {
     const QString caption = Caption();
     try {
-      platform::BackupDatabase(database, backupFile, IBDatabase1->Login(), [this](const QString& line) {
+      platform::BackupDatabase(database, backupFile, res_.IBDatabase1->Login(), [this](const QString& line) {
         SetCaption(QStringLiteral("EKSPORT: ") + line);
         KeepPainting();
       });
@@ -1385,17 +1295,17 @@ void TForm1::RunBackup(const QString& database, const QString& backupFile) {
 
 void TForm1::aDBImportExecute() {
   try {
-    const QString database = IBDatabase1->DatabaseName();
+    const QString database = res_.IBDatabase1->DatabaseName();
     if (!RefuseRemote(database)) {
       platform::FileDialogRequest req;
       req.filter = DialogFilter(Text(1001));
-      req.initialDir = BackupFolder;
+      req.initialDir = res_.BackupFolder;
       const QStringList files = platform::Dialogs().OpenFiles(this, req);
       if (!files.isEmpty()) {
-        IBDatabase1->Close();
+        res_.IBDatabase1->Close();
         KeepPainting();
         RunRestore(database, files.first());
-        BackupFolder = FolderOf(files.first());
+        res_.BackupFolder = FolderOf(files.first());
         ConnectDatabase();
         if (sqlKategorie->Active()) {
           common::RenumberKolej(*sqlKategorie);
@@ -1421,9 +1331,9 @@ void TForm1::RunRestore(const QString& database, const QString& backupFile) {
       // Nobody else may hold the catalogue: their work would go on in a file
       // that no longer exists, or be lost with the replaced one.
       if (IsServerDatabaseName(database))
-        RestoreOnServer(database, backupFile, IBDatabase1->Login(), progress);
+        RestoreOnServer(database, backupFile, res_.IBDatabase1->Login(), progress);
       else
-        RestoreLocalFile(database, backupFile, IBDatabase1->Login(), progress);
+        RestoreLocalFile(database, backupFile, res_.IBDatabase1->Login(), progress);
       SetCaption(caption);
       platform::ShowMessage(Text(1012));
     } catch (const platform::Error&) {
@@ -1440,12 +1350,12 @@ void TForm1::aDBSelectExecute() {
   try {
     platform::FileDialogRequest req;
     req.filter = DialogFilter(Text(1002));
-    req.fileName = DatabasePath;
+    req.fileName = res_.DatabasePath;
     const QStringList files = platform::Dialogs().OpenFiles(this, req);
     if (!files.isEmpty()) {
-      DatabasePath = files.first();
-      DataFolder = FolderOf(DatabasePath);
-      IBDatabase1->Close();
+      res_.DatabasePath = files.first();
+      res_.DataFolder = FolderOf(res_.DatabasePath);
+      res_.IBDatabase1->Close();
       KeepPainting();
       ConnectDatabase();
       if (sqlKategorie->Active()) {
@@ -1483,45 +1393,31 @@ void TForm1::aCustomerDataExecute() {
 void TForm1::aInterfaceExecute() { Form_Interface->ShowModal(); }
 
 void TForm1::aInstallerExecute() {
-  IBDatabase1->Close();
+  res_.IBDatabase1->Close();
   Form_Installer->ShowModal();
   ConnectDatabase();
   UpdateActions();
 }
 
-void TForm1::aTranslatorExecute() {
-  if (!TranslatorLib.HasGenerate() || !common::FunPublic) return;
-  TranslatorLib.Generate(qApp, common::FunPublic->LangStrings->Text(),
-                         [this](const QString& message) { TranslatorMessage(message); });
-}
-
-void TForm1::TranslatorMessage(const QString& text) {
-  if (text == QStringLiteral("RELOAD") && common::FunPublic) common::FunPublic->LoadLanguage();
-}
+void TForm1::aTranslatorExecute() { res_.RunTranslator(); }
 
 // --- log and database ------------------------------------------------------------
 
-void TForm1::LogError(const QString& tag, const QString& message, bool show) {
-  LogStream.Write(tag, message);
-  if (show) platform::ShowMessage(tag + u'\n' + message);
-  // Every handler logs what it caught: the place to notice that the
-  // catalogue's connection itself is gone.
-  CheckConnectionLost();
-}
+void TForm1::LogError(const QString& tag, const QString& message, bool show) { res_.LogError(tag, message, show); }
 
 void TForm1::ConnectDatabase() {
   try {
     // A server name ("host:path", "host/port:path") has no local file to look for.
-    if (platform::IsServerDatabaseName(DatabasePath) || QFileInfo(DatabasePath).isFile()) {
+    if (platform::IsServerDatabaseName(res_.DatabasePath) || QFileInfo(res_.DatabasePath).isFile()) {
       try {
-        IBDatabase1->SetDatabaseName(DatabasePath);
-        IBDatabase1->Open();
+        res_.IBDatabase1->SetDatabaseName(res_.DatabasePath);
+        res_.IBDatabase1->Open();
         connectionLost_ = false;
         lostToldPending_ = false;
         sqlKategorie->Open();
-        CompanyIdent = Form_Parameters->GetParameter(QStringLiteral("firma"), QStringLiteral("kident"), QString());
+        res_.CompanyIdent = Form_Parameters->GetParameter(QStringLiteral("firma"), QStringLiteral("kident"), QString());
         // Named in the title only once the catalogue could be read.
-        SetCaption(Title() + QStringLiteral("  -  [") + DatabasePath + u']');
+        SetCaption(Title() + QStringLiteral("  -  [") + res_.DatabasePath + u']');
       } catch (...) {
         const QString message = platform::CurrentExceptionMessage();
         platform::Dialogs().Beep();
@@ -1529,46 +1425,21 @@ void TForm1::ConnectDatabase() {
       }
     } else {
       platform::Dialogs().Beep();
-      platform::ShowMessage(Text(1006) + u'\n' + DatabasePath);
+      platform::ShowMessage(Text(1006) + u'\n' + res_.DatabasePath);
     }
   } catch (...) {
     LogError(QStringLiteral("U1.PDBM.481"), platform::CurrentExceptionMessage());
   }
 }
 
-bool TForm1::CommitWork() {
-  try {
-    IBTransaction1->CommitRetaining();
-    return true;
-  } catch (...) {
-    const QString message = platform::CurrentExceptionMessage();
-    // With the connection gone the server has dropped the work already: the
-    // message about the lost connection says so, nothing is left to undo.
-    if (CheckConnectionLost()) {
-      LogError(QStringLiteral("U1.ZT.497"), message);
-      return false;
-    }
-    platform::ShowMessage(Text(1007));
-    RollbackWork();
-    LogError(QStringLiteral("U1.ZT.497"), message);
-    return false;
-  }
-}
+bool TForm1::CommitWork() { return res_.CommitWork(); }
 
-void TForm1::RollbackWork() {
-  try {
-    IBTransaction1->RollbackRetaining();
-  } catch (...) {
-    const QString message = platform::CurrentExceptionMessage();
-    if (!CheckConnectionLost()) platform::ShowMessage(Text(1008));
-    LogError(QStringLiteral("U1.WT.512"), message);
-  }
-}
+void TForm1::RollbackWork() { res_.RollbackWork(); }
 
 bool TForm1::CheckConnectionLost() {
   if (connectionLost_) return true;
   try {
-    if (!IBDatabase1 || !IBDatabase1->ConnectionLost()) return false;
+    if (!res_.IBDatabase1 || !res_.IBDatabase1->ConnectionLost()) return false;
   } catch (...) {
     return false;
   }
@@ -1604,29 +1475,29 @@ bool TForm1::AskReconnect() {
                                                     platform::mbRetry | platform::mbCancel, platform::mbRetry);
   if (answer != platform::mrRetry) return false;
   ReconnectCatalogue();
-  return IBDatabase1->Connected() && !connectionLost_;
+  return res_.IBDatabase1->Connected() && !connectionLost_;
 }
 
 bool TForm1::Attached() {
   // A command finds out first when the server went away between two
   // commands: said at once, and run on a new connection after Retry.
-  if (!connectionLost_ && IBDatabase1->Connected() && CheckConnectionLost()) return AskReconnect();
+  if (!connectionLost_ && res_.IBDatabase1->Connected() && CheckConnectionLost()) return AskReconnect();
   if (connectionLost_) ReconnectCatalogue();
-  return IBDatabase1->Connected() && !connectionLost_;
+  return res_.IBDatabase1->Connected() && !connectionLost_;
 }
 
 void TForm1::ReconnectCatalogue() {
   const int category = CurrentInt(sqlKategorie, QStringLiteral("ID"));
   const int album = CurrentInt(sqlAlbumy, QStringLiteral("ID"));
   try {
-    IBDatabase1->Close();
+    res_.IBDatabase1->Close();
   } catch (...) {
     // Whatever the old attachment still says, it is let go.
   }
   lostToldPending_ = false;
   ConnectDatabase();
   try {
-    if (IBDatabase1->Connected() && sqlKategorie->Active()) {
+    if (res_.IBDatabase1->Connected() && sqlKategorie->Active()) {
       if (category != 0) sqlKategorie->Locate(QStringLiteral("ID"), category);
       if (album != 0 && sqlAlbumy->Active()) sqlAlbumy->Locate(QStringLiteral("ID"), album);
     }

@@ -1,19 +1,17 @@
 #pragma once
-// The main window: owner of the program-wide resources (folders, settings,
-// the database connection and its transaction, the error log, the image
-// lists, the translator binding) that every other form reaches through Form1.
+// The main window: the catalogue of categories and their album templates,
+// the toolbar of the program's commands, the settings file read and written,
+// and the catalogue's connection watched; what every window shares is the
+// program's resources (offerdesk/resources.h).
 #include <QHash>
 #include <QPixmap>
 #include <QString>
 #include <functional>
-#include <memory>
 
 #include "offerdesk/actionrules.h"
-#include "offerdesk/errorlog.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/db/fbdb.h"
 #include "platform/ui/form.h"
-#include "platform/text/translator.h"
 
 class QAction;
 class QLabel;
@@ -31,6 +29,8 @@ class TStatusBar;
 }  // namespace platform
 
 namespace offerdesk {
+
+class TProgramResources;
 
 // Gives the program file's four-number version.
 class TExeInfo : public QObject {
@@ -50,7 +50,7 @@ QString CloneName(const QString& name, const QString& word);
 class TForm1 : public platform::TForm {
   Q_OBJECT
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  explicit TForm1(TProgramResources& res, QWidget* parent = nullptr);
   ~TForm1() override;  // the destroy handler
 
   // --- toolbar --------------------------------------------------------------
@@ -94,42 +94,18 @@ class TForm1 : public platform::TForm {
   platform::TStatusBar* StatusBar1 = nullptr;
 
   // --- data -----------------------------------------------------------------
-  // The program's one connection and one transaction; every dataset of every
-  // form sits on them.
-  platform::Database* IBDatabase1 = nullptr;
-  platform::Transaction* IBTransaction1 = nullptr;
   platform::DataSet* sqlKategorie = nullptr;
   platform::DataSet* sqlAlbumy = nullptr;
   platform::DataSetModel* dsKategorie = nullptr;
   platform::DataSetModel* dsAlbumy = nullptr;
 
-  // --- shared resources -------------------------------------------------------
-  platform::TImageList* ImageList16 = nullptr;
-  platform::TImageList* ImageList16NA = nullptr;
-  platform::TImageList* ImageList32 = nullptr;
-  platform::TImageList* ImageList32NA = nullptr;
+  // --- components -------------------------------------------------------------
   TExeInfo* ExeInfo1 = nullptr;
   TApplicationEvents* ApplicationEvents1 = nullptr;
 
   // --- state ------------------------------------------------------------------
-  QString CompanyIdent;  // the lab symbol ("firma"/"kident"), read at every connection
-  QString ProgramDir;
-  QString DocumentsDir;
-  QString DataFolder;  // start: the data folder; then "DataDir"; then a selected database's folder
-  QString DatabasePath;
-  QString BackupFolder;
-  QString ExportFolder;
-  QString PaletteDir;  // DataFolder as computed at start + "Palettes/"
-  QString InnoSetupPath;
-  QString InstallScriptPath;
-  // The program that starts a Windows compiler (".exe") on this system.
-  QString CompilerLauncher = QStringLiteral("wine");
-  // A certificate file (PEM) trusted beside the system's store by the e-mail
-  // test, for a mail server with the lab's own certificate; empty for none.
-  QString TlsCaFile;
   bool FirstActivation = false;
-  TErrorLog LogStream;
-  platform::TranslatorBinding TranslatorLib;
+  TProgramResources& Resources() const { return res_; }
 
   // --- operations ---------------------------------------------------------------
   void InitFolders();
@@ -137,13 +113,11 @@ class TForm1 : public platform::TForm {
   void WriteSettings();
   void LoadAppIcon();
   void UpdateActions();
-  void TranslatorMessage(const QString& text);
 
-  // Writes an entry into the log; `show` also puts it in a message box.
+  // The program resources' log, commit and rollback, as the window's own
+  // handlers use them.
   void LogError(const QString& tag, const QString& message, bool show = false);
   void ConnectDatabase();
-  // Commits retaining; a failure is shown (#1007), rolled back, logged and
-  // answered with false, so an editor can stay open with what was typed.
   bool CommitWork();
   void RollbackWork();
 
@@ -239,12 +213,10 @@ class TForm1 : public platform::TForm {
   // The application-wide focus signal reaches this form only while it is
   // whole: the destructor cuts it before the widgets go.
   QMetaObject::Connection focusConnection_;
-  void BuildImageLists();
   void BuildActions();
   void BuildToolbar();
   void BuildCatalogue();
   QString Title() const;
-  QString SettingsFileName() const;
   // The current row of a catalogue list; the lists fill in id, pos and count.
   ListPosition CategoryPosition() const;
   ListPosition AlbumPosition() const;
@@ -281,8 +253,7 @@ class TForm1 : public platform::TForm {
   platform::TCaptionPanel* focusedPanel_ = nullptr;
   QTableView* focusedGrid_ = nullptr;
 
-  std::unique_ptr<platform::Database> db_;
-  std::unique_ptr<platform::Transaction> tr_;
+  TProgramResources& res_;
 };
 
 extern TForm1* Form1;

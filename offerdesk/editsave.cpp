@@ -11,12 +11,12 @@
 
 #include "common/Unit_funpublic.h"
 #include "common/ordering.h"
-#include "offerdesk/Unit1.h"
+#include "offerdesk/resources.h"
 #include "platform/ui/dialogs.h"
 
 namespace offerdesk {
 
-bool PostAndCommit(platform::DataSet& ds) {
+bool PostAndCommit(TProgramResources* res, platform::DataSet& ds) {
   const bool inserting = ds.State() == platform::DataSetState::Insert;
   std::vector<QVariant> typed;
   for (int i = 0; i < ds.FieldCount(); ++i) typed.push_back(ds.Fields(i).Value());
@@ -24,21 +24,21 @@ bool PostAndCommit(platform::DataSet& ds) {
     ds.Post();
   } catch (const platform::RecordChangedError& e) {
     // Nothing was written and the row was read again underneath the edit.
-    if (Form1) Form1->LogError(QStringLiteral("U1.AEE.0"), e.Message());
+    if (res) res->LogError(QStringLiteral("U1.AEE.0"), e.Message());
     platform::ShowMessage(RecordChangedText());
     return false;
   } catch (...) {
     // The row keeps its edit state and what was typed.
     const QString message = platform::CurrentExceptionMessage();
-    if (Form1) Form1->LogError(QStringLiteral("U1.AEE.0"), message);
+    if (res) res->LogError(QStringLiteral("U1.AEE.0"), message);
     platform::ShowMessage(message);
     return false;
   }
-  if (!Form1) {
+  if (!res) {
     ds.GetTransaction()->CommitRetaining();
     return true;
   }
-  if (Form1->CommitWork()) return true;
+  if (res->CommitWork()) return true;
   // The commit was refused and rolled back: the cache still holds the row as
   // posted. Put it back into its former state so the user can try again.
   try {
@@ -54,7 +54,7 @@ bool PostAndCommit(platform::DataSet& ds) {
       ds.Edit();
     }
   } catch (...) {
-    if (Form1) Form1->LogError(QStringLiteral("U1.AEE.0"), platform::CurrentExceptionMessage());
+    if (res) res->LogError(QStringLiteral("U1.AEE.0"), platform::CurrentExceptionMessage());
   }
   return false;
 }
@@ -86,12 +86,12 @@ QByteArray CurrentBytes(platform::DataSet* ds, const QString& field) {
   return f ? f->AsBytes() : QByteArray();
 }
 
-void CancelRowAndRollback(platform::DataSet* ds) {
+void CancelRowAndRollback(TProgramResources* res, platform::DataSet* ds) {
   try {
     if (ds) ds->Cancel();
   } catch (...) {
   }
-  if (Form1) Form1->RollbackWork();
+  if (res) res->RollbackWork();
 }
 
 bool HandleEditorKey(QKeyEvent* e, QWidget* focus, QAction* ok, QAction* cancel, bool enterFromAnyWidget) {

@@ -13,11 +13,14 @@ class QAction;
 
 namespace offerdesk {
 
-// Posts the row (in Edit or Insert state) and commits through Form1's
-// CommitWork; true when both succeeded. A row another workstation changed or
-// deleted since it was read is not written: the user is told so (text 1022)
-// and the row keeps the values typed into it, to be applied again.
-bool PostAndCommit(platform::DataSet& ds);
+class TProgramResources;
+
+// Posts the row (in Edit or Insert state) and commits through the program's
+// CommitWork (without resources, the row's own transaction); true when both
+// succeeded. A row another workstation changed or deleted since it was read
+// is not written: the user is told so (text 1022) and the row keeps the
+// values typed into it, to be applied again.
+bool PostAndCommit(TProgramResources* res, platform::DataSet& ds);
 
 // Text 1022 of the language file, or its built-in wording when the file has none.
 QString RecordChangedText();
@@ -28,8 +31,8 @@ QString CurrentText(platform::DataSet* ds, const QString& field);
 QByteArray CurrentBytes(platform::DataSet* ds, const QString& field);
 
 // Closing a row editor: the row leaves its edit or insert state and whatever
-// OK did not commit is rolled back (through Form1).
-void CancelRowAndRollback(platform::DataSet* ds);
+// OK did not commit is rolled back (through the program's RollbackWork).
+void CancelRowAndRollback(TProgramResources* res, platform::DataSet* ds);
 
 // The keys of a modal row editor: Esc runs `cancel`; Enter clicks the focused
 // button or runs `ok` (from any other widget when `enterFromAnyWidget`, else

@@ -4,19 +4,22 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "offerdesk/Unit1.h"
+#include <QTableView>
+
+#include "offerdesk/resources.h"
+#include "platform/ui/dbgrid.h"
 #include "offerdesk/editsave.h"
 #include "platform/ui/imagelist.h"
 
 namespace offerdesk {
 
-QAction* NewAction(QObject* list, const QString& name, const QString& caption, const QString& hint,
-                   const QKeySequence& key, int icon) {
+QAction* NewAction(const TProgramResources* res, QObject* list, const QString& name, const QString& caption,
+                   const QString& hint, const QKeySequence& key, int icon) {
   auto* a = new QAction(caption, list);
   a->setObjectName(name);
   if (!hint.isEmpty()) a->setToolTip(hint);
   if (!key.isEmpty()) a->setShortcut(key);
-  if (icon != kNoIcon && Form1) a->setIcon(platform::IconFromLists(*Form1->ImageList16, Form1->ImageList16NA, icon));
+  if (icon != kNoIcon && res) a->setIcon(platform::IconFromLists(*res->ImageList16, res->ImageList16NA, icon));
   return a;
 }
 
@@ -33,6 +36,10 @@ QPushButton* NewButton(const QString& name, QAction* action, QWidget* parent, co
   b->setGeometry(r);
   BindButton(b, action);
   return b;
+}
+
+void GridFocusLook(QTableView* grid, bool active) {
+  if (auto* g = qobject_cast<platform::TDBGrid*>(grid)) g->SetActiveLook(active);
 }
 
 }  // namespace offerdesk

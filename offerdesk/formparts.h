@@ -8,20 +8,26 @@ class QAction;
 class QLabel;
 class QObject;
 class QPushButton;
+class QTableView;
 class QWidget;
 
 namespace offerdesk {
 
+class TProgramResources;
+
 constexpr int kNoIcon = -1;
 
-// An action of an action list; `icon` indexes the main window's 16-pixel
-// image lists (with their disabled look).
-QAction* NewAction(QObject* list, const QString& name, const QString& caption, const QString& hint = {},
-                   const QKeySequence& key = {}, int icon = kNoIcon);
+// An action of an action list; `icon` indexes the program's 16-pixel image
+// lists (with their disabled look); without resources it gets no picture.
+QAction* NewAction(const TProgramResources* res, QObject* list, const QString& name, const QString& caption,
+                   const QString& hint = {}, const QKeySequence& key = {}, int icon = kNoIcon);
 
 QLabel* NewLabel(const QString& name, const QString& caption, QWidget* parent, const QRect& r);
 
 // A push button that shows and runs `action`.
 QPushButton* NewButton(const QString& name, QAction* action, QWidget* parent, const QRect& r);
+
+// A grid's focus look: drawn active while it holds the focus.
+void GridFocusLook(QTableView* grid, bool active);
 
 }  // namespace offerdesk

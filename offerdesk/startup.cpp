@@ -2,7 +2,11 @@
 
 #include "common/Unit_color.h"
 #include "common/Unit_funpublic.h"
+#include <memory>
+
 #include "offerdesk/Unit1.h"
+#include "offerdesk/resources.h"
+#include "offerdesk/look/lookapply.h"
 #include "offerdesk/album/Unit_editalbum.h"
 #include "offerdesk/catalogue/Unit_editcategory.h"
 #include "offerdesk/album/Unit_edithtmltext.h"
@@ -19,6 +23,9 @@
 namespace offerdesk {
 
 namespace {
+// Made before the first window and freed after the last.
+std::unique_ptr<TProgramResources> resources;
+
 template <typename F>
 F* Add(F* form) {
   return platform::Application().Create(form);
@@ -27,27 +34,33 @@ F* Add(F* form) {
 
 void CreateForms() {
   platform::Application().SetTitle(QStringLiteral("OfferDesk"));
-  Form1 = Add(new TForm1());
-  Form_EditCategory = Add(new TForm_EditCategory());
-  Form_EditAlbum = Add(new TForm_EditAlbum());
-  Form_Materials = Add(new TForm_Materials());
-  Form_MaterialsEdit = Add(new TForm_MaterialsEdit());
-  Form_Parameters = Add(new TForm_Parameters());
-  Form_StandardData = Add(new TForm_StandardData());
+  resources = std::make_unique<TProgramResources>();
+  TProgramResources* res = resources.get();
+  SetLookLog([res](const QString& tag, const QString& message, bool show) { res->LogError(tag, message, show); });
+  Form1 = Add(new TForm1(*res));
+  Form_EditCategory = Add(new TForm_EditCategory(res, Form1->sqlKategorie));
+  Form_EditAlbum = Add(new TForm_EditAlbum(res, Form1->sqlAlbumy));
+  Form_Materials = Add(new TForm_Materials(res));
+  TForm_Materials* materials = Form_Materials;
+  Form_MaterialsEdit =
+      Add(new TForm_MaterialsEdit(res, materials->sqlMaterialy, [materials] { materials->ShowSample(); }));
+  Form_Parameters = Add(new TForm_Parameters(res));
+  TForm1* main = Form1;
+  Form_StandardData = Add(new TForm_StandardData(res, [main] { main->aTranslatorExecute(); }));
   common::Form_Color = Add(new common::TForm_Color(common::TColorPickerConfig::OfferDesk(
-      [] { return Form1 ? Form1->PaletteDir : QString(); },
-      [](const QString& tag, const QString& message) {
-        if (Form1) Form1->LogError(tag, message);
-      })));
+      [res] { return res->PaletteDir; },
+      [res](const QString& tag, const QString& message) { res->LogError(tag, message); })));
   common::FunPublic = Add(new common::TFunPublic(QStringLiteral("Funkcje publiczne")));
-  Form_Interface = Add(new TForm_Interface());
-  Form_Interface2 = Add(new TForm_Interface2());
-  Form_Installer = Add(new TForm_Installer());
+  Form_Interface = Add(new TForm_Interface(res));
+  Form_Interface2 = Add(new TForm_Interface2(res));
+  Form_Installer = Add(new TForm_Installer(res));
   Form_EditHtmlText = Add(new TForm_EditHtmlText());
 }
 
 void DestroyForms() {
   platform::Application().DestroyForms();
+  SetLookLog({});
+  resources.reset();
 }
 
 }  // namespace offerdesk

@@ -36,7 +36,8 @@
 #include "common/Unit_funpublic.h"
 #include "common/minihtml.h"
 #include "common/pictures.h"
-#include "offerdesk/Unit1.h"
+#include "offerdesk/formparts.h"
+#include "offerdesk/resources.h"
 #include "offerdesk/album/Unit_edithtmltext.h"
 #include "offerdesk/catalogue/Unit_materialsedit.h"
 #include "offerdesk/album/advspinedit.h"
@@ -72,10 +73,11 @@ enum Node {
   nPricelist, nOptions, nOther, nNodeCount
 };
 
-QAction* NewAction(QObject* list, const QString& name, const QString& caption, int icon = -1) {
+QAction* NewAction(const TProgramResources* res, QObject* list, const QString& name, const QString& caption,
+                   int icon = -1) {
   auto* a = new QAction(caption, list);
   a->setObjectName(name);
-  if (icon >= 0 && Form1) a->setIcon(platform::IconFromLists(*Form1->ImageList16, Form1->ImageList16NA, icon));
+  if (icon >= 0 && res) a->setIcon(platform::IconFromLists(*res->ImageList16, res->ImageList16NA, icon));
   return a;
 }
 
@@ -282,7 +284,8 @@ QStringList PriceBasisTexts() {
 
 // ===========================================================================================
 
-TForm_EditAlbum::TForm_EditAlbum(QWidget* parent) : platform::TForm(QStringLiteral("Form_EditAlbum"), 3000, parent) {
+TForm_EditAlbum::TForm_EditAlbum(TProgramResources* res, platform::DataSet* rows, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form_EditAlbum"), 3000, parent), res_(res), rows_(rows) {
   Form_EditAlbum = this;
   SetCaption(QStringLiteral("Edit album"));
   SetPosition(platform::TPosition::ScreenCenter);
@@ -292,8 +295,8 @@ TForm_EditAlbum::TForm_EditAlbum(QWidget* parent) : platform::TForm(QStringLiter
 
   ActionList1 = new QObject(this);
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
-  aOk = NewAction(ActionList1, QStringLiteral("aOk"), QStringLiteral("OK"), icoOK);
-  aCancel = NewAction(ActionList1, QStringLiteral("aCancel"), QStringLiteral("Cancel"), icoCancel);
+  aOk = NewAction(res_, ActionList1, QStringLiteral("aOk"), QStringLiteral("OK"), icoOK);
+  aCancel = NewAction(res_, ActionList1, QStringLiteral("aCancel"), QStringLiteral("Cancel"), icoCancel);
 
   BuildDataSets();
   BuildFrame();
@@ -303,7 +306,7 @@ TForm_EditAlbum::TForm_EditAlbum(QWidget* parent) : platform::TForm(QStringLiter
   // The cover's six pages (nodes 4..9).
   TAlbumCoverHost host;
   host.Owner = this;
-  host.Transaction = [] { return Form1 ? Form1->IBTransaction1 : nullptr; };
+  host.Transaction = [this] { return res_ ? res_->IBTransaction1 : nullptr; };
   host.SetChanged = [this] { ZmianyNaTRUE(); };
   host.UpdateTreeNodes = [this] { UpdateTreeNodes(); };
   host.ShowScenarioMask = [this] { ShowScenarioMask(); };
@@ -327,7 +330,7 @@ TForm_EditAlbum::TForm_EditAlbum(QWidget* parent) : platform::TForm(QStringLiter
                         static_cast<QTableView*>(DBAdvGrid3), static_cast<QTableView*>(DBAdvGrid4),
                         static_cast<QTableView*>(Cover->SG1)}) {
     g->installEventFilter(this);
-    if (Form1) Form1->DBAdvGridX_OnExit(g);
+    GridFocusLook(g, false);
   }
 }
 
@@ -338,7 +341,7 @@ TForm_EditAlbum::~TForm_EditAlbum() {
 // ---- construction -------------------------------------------------------------------------
 
 void TForm_EditAlbum::BuildDataSets() {
-  platform::Transaction* tr = Form1 ? Form1->IBTransaction1 : nullptr;
+  platform::Transaction* tr = res_ ? res_->IBTransaction1 : nullptr;
   auto make = [&](const char* name, const QStringList& select, const char* generator) {
     auto* ds = new platform::DataSet(tr, this);
     ds->setObjectName(QString::fromLatin1(name));
@@ -628,7 +631,7 @@ void TForm_EditAlbum::BuildIconPage() {
   Image1->setGeometry(2, 2, 128, 128);
   AdvGlowButton1 = new QPushButton(QStringLiteral("Change Icon"), tsIkona);
   AdvGlowButton1->setObjectName(QStringLiteral("AdvGlowButton1"));
-  if (Form1) AdvGlowButton1->setIcon(platform::IconFromLists(*Form1->ImageList16, Form1->ImageList16NA, icoOpen));
+  if (res_) AdvGlowButton1->setIcon(platform::IconFromLists(*res_->ImageList16, res_->ImageList16NA, icoOpen));
   AdvGlowButton1->setGeometry(170, 20, 140, 28);
   Label3 = NewLabel(QStringLiteral("Label3"), QStringLiteral("Format PNG 128x128 px"), tsIkona);
   Label3->setGeometry(170, 56, 250, 20);
@@ -764,9 +767,9 @@ void TForm_EditAlbum::BuildPricePage() {
   auto* v = new QVBoxLayout(tsCennik);
   v->setContentsMargins(4, 4, 4, 6);
   ToolBar1 = NewToolBar(QStringLiteral("ToolBar1"), tsCennik);
-  aPricelist_Add = NewAction(this, QStringLiteral("aPricelist_Add"), QStringLiteral("Add"), icoAdd);
-  aPricelist_Delete = NewAction(this, QStringLiteral("aPricelist_Delete"), QStringLiteral("Delete"), icoDelete);
-  aPricelist_Sort = NewAction(this, QStringLiteral("aPricelist_Sort"), QStringLiteral("Sort"), icoRefresh);
+  aPricelist_Add = NewAction(res_, this, QStringLiteral("aPricelist_Add"), QStringLiteral("Add"), icoAdd);
+  aPricelist_Delete = NewAction(res_, this, QStringLiteral("aPricelist_Delete"), QStringLiteral("Delete"), icoDelete);
+  aPricelist_Sort = NewAction(res_, this, QStringLiteral("aPricelist_Sort"), QStringLiteral("Sort"), icoRefresh);
   ToolBar1->addAction(aPricelist_Add);
   ToolBar1->addAction(aPricelist_Delete);
   ToolBar1->addSeparator();
@@ -807,9 +810,9 @@ void TForm_EditAlbum::BuildOptionsPage() {
   auto* uh = new QHBoxLayout(upper);
   uh->setContentsMargins(0, 0, 0, 0);
   ToolBar4 = NewToolBar(QStringLiteral("ToolBar4"), upper, Qt::Vertical);
-  aOption_Add = NewAction(this, QStringLiteral("aOption_Add"), QStringLiteral("Add"), icoAdd);
-  aOption_Delete = NewAction(this, QStringLiteral("aOption_Delete"), QStringLiteral("Delete"), icoDelete);
-  aOption_Refresh = NewAction(this, QStringLiteral("aOption_Refresh"), QStringLiteral("Refresh"), icoRefresh);
+  aOption_Add = NewAction(res_, this, QStringLiteral("aOption_Add"), QStringLiteral("Add"), icoAdd);
+  aOption_Delete = NewAction(res_, this, QStringLiteral("aOption_Delete"), QStringLiteral("Delete"), icoDelete);
+  aOption_Refresh = NewAction(res_, this, QStringLiteral("aOption_Refresh"), QStringLiteral("Refresh"), icoRefresh);
   for (QAction* a : {aOption_Add, aOption_Delete, aOption_Refresh}) ToolBar4->addAction(a);
   uh->addWidget(ToolBar4);
   DBAdvGrid3 = new platform::TDBGrid(QStringLiteral("DBAdvGrid3"), upper);
@@ -830,10 +833,11 @@ void TForm_EditAlbum::BuildOptionsPage() {
   auto* lh = new QHBoxLayout;
   lh->setContentsMargins(0, 0, 0, 0);
   ToolBar5 = NewToolBar(QStringLiteral("ToolBar5"), lower, Qt::Vertical);
-  aOptionValue_Add = NewAction(this, QStringLiteral("aOptionValue_Add"), QStringLiteral("Add"), icoAdd);
-  aOptionValue_Delete = NewAction(this, QStringLiteral("aOptionValue_Delete"), QStringLiteral("Delete"), icoDelete);
+  aOptionValue_Add = NewAction(res_, this, QStringLiteral("aOptionValue_Add"), QStringLiteral("Add"), icoAdd);
+  aOptionValue_Delete =
+      NewAction(res_, this, QStringLiteral("aOptionValue_Delete"), QStringLiteral("Delete"), icoDelete);
   aOptionValue_Refresh =
-      NewAction(this, QStringLiteral("aOptionValue_Refresh"), QStringLiteral("Refresh"), icoRefresh);
+      NewAction(res_, this, QStringLiteral("aOptionValue_Refresh"), QStringLiteral("Refresh"), icoRefresh);
   for (QAction* a : {aOptionValue_Add, aOptionValue_Delete, aOptionValue_Refresh}) ToolBar5->addAction(a);
   lh->addWidget(ToolBar5);
   DBAdvGrid4 = new platform::TDBGrid(QStringLiteral("DBAdvGrid4"), lower);
@@ -877,7 +881,7 @@ void TForm_EditAlbum::BuildOtherPage() {
 // ---- showing --------------------------------------------------------------------------------
 
 void TForm_EditAlbum::FormShow() {
-  platform::DataSet* ds = Form1 ? Form1->sqlAlbumy : nullptr;
+  platform::DataSet* ds = rows_;
   const bool onRow = ds && ds->Active() && ds->CurrentRow() >= 0;
   AlbumId = onRow ? ds->FieldByName(QStringLiteral("ID")).AsInteger() : 0;
 
@@ -925,7 +929,7 @@ void TForm_EditAlbum::FormShow() {
 }
 
 void TForm_EditAlbum::LoadParams() {
-  platform::DataSet* ds = Form1 ? Form1->sqlAlbumy : nullptr;
+  platform::DataSet* ds = rows_;
   loaded_ = offerdesk::LoadParams(CurrentText(ds, QStringLiteral("PARAMS")),
                                   platform::StrToIntDef(CurrentText(ds, QStringLiteral("SZER")), 0),
                                   platform::StrToIntDef(CurrentText(ds, QStringLiteral("WYS")), 0));
@@ -974,7 +978,7 @@ TAlbumParams TForm_EditAlbum::ParamsFromControls() const {
 QString TForm_EditAlbum::BuildALModel() const { return offerdesk::BuildALModel(ParamsFromControls()); }
 
 void TForm_EditAlbum::SaveParams() {
-  Form1->sqlAlbumy->FieldByName(QStringLiteral("PARAMS")).SetString(offerdesk::SaveParams(ParamsFromControls()));
+  rows_->FieldByName(QStringLiteral("PARAMS")).SetString(offerdesk::SaveParams(ParamsFromControls()));
 }
 
 void TForm_EditAlbum::OpenGrids() {
@@ -1009,7 +1013,7 @@ bool TForm_EditAlbum::PostPendingRows() {
       p.ds->CheckBrowseMode();
     } catch (...) {
       const QString message = platform::CurrentExceptionMessage();
-      if (Form1) Form1->LogError(QStringLiteral("EA.OK.0"), message);
+      if (res_) res_->LogError(QStringLiteral("EA.OK.0"), message);
       TreeView1->setCurrentItem(Node(p.node));
       p.grid->setFocus();
       platform::Dialogs().MessageBox(this, message, Caption(), platform::MsgType::Error, platform::mbOK,
@@ -1056,12 +1060,12 @@ bool TForm_EditAlbum::CheckLengths(const QString& params) {
 bool TForm_EditAlbum::Save() {
   // The control being edited hands its text over (a grid cell included).
   btnOK->setFocus(Qt::OtherFocusReason);
-  if (!Form1 || !Form1->sqlAlbumy) return false;
+  if (!rows_) return false;
   if (!PostPendingRows()) return false;
   const QString params = offerdesk::SaveParams(ParamsFromControls());
   if (!CheckLengths(params)) return false;
 
-  platform::DataSet& ds = *Form1->sqlAlbumy;
+  platform::DataSet& ds = *rows_;
   try {
     if (ds.State() == platform::DataSetState::Browse) ds.Edit();
     ds.FieldByName(QStringLiteral("NAZWA")).SetString(DBAdvEdit1->text());
@@ -1079,17 +1083,17 @@ bool TForm_EditAlbum::Save() {
     ds.FieldByName(QStringLiteral("IKONA")).SetBytes(IconImage.isNull() ? QByteArray() : common::ImageToBlob(IconImage));
   } catch (...) {
     const QString message = platform::CurrentExceptionMessage();
-    Form1->LogError(QStringLiteral("EA.OK.1"), message);
+    res_->LogError(QStringLiteral("EA.OK.1"), message);
     platform::Dialogs().MessageBox(this, message, Caption(), platform::MsgType::Error, platform::mbOK, platform::mbOK);
     return false;
   }
-  if (!PostAndCommit(ds)) {
+  if (!PostAndCommit(res_, ds)) {
     // A refused commit undid the price and option rows too: show what is stored.
     AlbumId = CurrentInt(&ds, QStringLiteral("ID"));
     try {
       OpenGrids();
     } catch (...) {
-      Form1->LogError(QStringLiteral("EA.OK.2"), platform::CurrentExceptionMessage());
+      res_->LogError(QStringLiteral("EA.OK.2"), platform::CurrentExceptionMessage());
     }
     return false;
   }
@@ -1128,7 +1132,7 @@ void TForm_EditAlbum::FormClose() {
     for (platform::DataSet* d : {sqlAlbumOpcje2, sqlAlbumOpcje1, sqlCennik}) d->Close();
   } catch (...) {
   }
-  CancelRowAndRollback(Form1 ? Form1->sqlAlbumy : nullptr);
+  CancelRowAndRollback(res_, rows_);
   IconImage = QImage();
 }
 
@@ -1314,9 +1318,9 @@ void TForm_EditAlbum::ShowHelpPicture(const QString& name) {
   if (name == HelpPictureName) return;
   HelpPictureName = name;
   Image2->clear();
-  if (name.isEmpty() || !Form1) return;
+  if (name.isEmpty() || !res_) return;
   QImage picture;
-  if (common::LoadPictureIfExists(&picture, Form1->ProgramDir + QStringLiteral("ImgOD/") + name))
+  if (common::LoadPictureIfExists(&picture, res_->ProgramDir + QStringLiteral("ImgOD/") + name))
     Image2->setPixmap(QPixmap::fromImage(picture));
 }
 
@@ -1377,12 +1381,12 @@ bool TForm_EditAlbum::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::FocusIn:
       if (w == TreeView1) TreeView1->viewport()->update();
-      else if (auto* g = qobject_cast<QTableView*>(w); g && Form1) Form1->DBAdvGridX_OnEnter(g);
+      else if (auto* g = qobject_cast<QTableView*>(w); g) GridFocusLook(g, true);
       break;
     case QEvent::FocusOut:
       if (w == TreeView1) TreeView1->viewport()->update();
-      else if (auto* g = qobject_cast<QTableView*>(w); g && Form1 && !EditingCell(g))
-        Form1->DBAdvGridX_OnExit(g);
+      else if (auto* g = qobject_cast<QTableView*>(w); g && !EditingCell(g))
+        GridFocusLook(g, false);
       break;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {

@@ -1,7 +1,7 @@
 #pragma once
-// The album template editor: the current row of Form1->sqlAlbumy (put into
-// insert or edit state by the caller), its template text, its price list and
-// its priced options, all in the program's one transaction until OK.
+// The album template editor: the current row of the catalogue's album list
+// (put into insert or edit state by the caller), its template text, its price
+// list and its priced options, all in the program's one transaction until OK.
 #include <QImage>
 #include <QStringList>
 
@@ -37,6 +37,8 @@ class TDBGrid;
 
 namespace offerdesk {
 
+class TProgramResources;
+
 class TAdvSpinEdit;
 class TAlbumCoverPages;
 class TLimitedTextEdit;
@@ -54,7 +56,8 @@ QStringList PriceBasisTexts();
 class TForm_EditAlbum : public platform::TForm {
   Q_OBJECT
  public:
-  explicit TForm_EditAlbum(QWidget* parent = nullptr);
+  // `rows`: the catalogue list whose current row the editor edits.
+  TForm_EditAlbum(TProgramResources* res, platform::DataSet* rows, QWidget* parent = nullptr);
   ~TForm_EditAlbum() override;
 
   // ---- members of a showing ------------------------------------------------------------
@@ -198,6 +201,8 @@ class TForm_EditAlbum : public platform::TForm {
   bool EditingAnyCell() const;
 
  private:
+  TProgramResources* res_;
+  platform::DataSet* rows_;
   void BuildFrame();
   void BuildBasicPage();
   void BuildIconPage();

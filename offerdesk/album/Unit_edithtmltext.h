@@ -1,4 +1,6 @@
 #pragma once
+// The editor of short formatted texts (album descriptions and the like), with
+// its tag buttons and a text box held to the stored length.
 #include <QPlainTextEdit>
 
 #include "common/colortext.h"

@@ -8,7 +8,7 @@
 
 #include "common/Unit_funpublic.h"
 #include "common/pictures.h"
-#include "offerdesk/Unit1.h"
+#include "offerdesk/resources.h"
 #include "offerdesk/editsave.h"
 #include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
@@ -25,8 +25,8 @@ QString Text(int number) { return common::FunPublic ? common::FunPublic->LangTex
 
 }  // namespace
 
-TForm_EditCategory::TForm_EditCategory(QWidget* parent)
-    : platform::TForm(QStringLiteral("Form_EditCategory"), 2000, parent) {
+TForm_EditCategory::TForm_EditCategory(TProgramResources* res, platform::DataSet* rows, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form_EditCategory"), 2000, parent), res_(res), rows_(rows) {
   Form_EditCategory = this;
   SetCaption(QStringLiteral("Edit Category"));
   SetPosition(platform::TPosition::ScreenCenter);
@@ -36,13 +36,13 @@ TForm_EditCategory::TForm_EditCategory(QWidget* parent)
 
   ActionList1 = new QObject(this);
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
-  aOk = NewAction(ActionList1, QStringLiteral("aOk"), QStringLiteral("OK"));
-  aCancel = NewAction(ActionList1, QStringLiteral("aCancel"), QStringLiteral("Cancel"));
-  aChangeIcon = NewAction(ActionList1, QStringLiteral("aChangeIcon"), QStringLiteral("Change icon"));
-  if (Form1) {
-    aOk->setIcon(platform::IconFromLists(*Form1->ImageList16, Form1->ImageList16NA, icoOK));
-    aCancel->setIcon(platform::IconFromLists(*Form1->ImageList16, Form1->ImageList16NA, icoCancel));
-    aChangeIcon->setIcon(platform::IconFromLists(*Form1->ImageList16, Form1->ImageList16NA, icoOpen));
+  aOk = NewAction(res_, ActionList1, QStringLiteral("aOk"), QStringLiteral("OK"));
+  aCancel = NewAction(res_, ActionList1, QStringLiteral("aCancel"), QStringLiteral("Cancel"));
+  aChangeIcon = NewAction(res_, ActionList1, QStringLiteral("aChangeIcon"), QStringLiteral("Change icon"));
+  if (res_) {
+    aOk->setIcon(platform::IconFromLists(*res_->ImageList16, res_->ImageList16NA, icoOK));
+    aCancel->setIcon(platform::IconFromLists(*res_->ImageList16, res_->ImageList16NA, icoCancel));
+    aChangeIcon->setIcon(platform::IconFromLists(*res_->ImageList16, res_->ImageList16NA, icoOpen));
   }
 
   Label1 = NewLabel(QStringLiteral("Label1"), QStringLiteral("Name:"), this, QRect(16, 19, 50, 17));
@@ -83,7 +83,7 @@ TForm_EditCategory::~TForm_EditCategory() {
 }
 
 void TForm_EditCategory::FormShow() {
-  platform::DataSet* ds = Form1 ? Form1->sqlKategorie : nullptr;
+  platform::DataSet* ds = rows_;
   const bool onRow = ds && ds->Active() && ds->CurrentRow() >= 0;
   IconImage = common::BlobToBitmap(onRow ? ds->FieldByName(QStringLiteral("IKONA")).AsBytes() : QByteArray());
   common::DrawImageCentered(Image1, IconImage);
@@ -110,11 +110,11 @@ void TForm_EditCategory::aChangeIconExecute() {
 
 bool TForm_EditCategory::Save() {
   btnOK->setFocus();
-  platform::DataSet& ds = *Form1->sqlKategorie;
+  platform::DataSet& ds = *rows_;
   ds.FieldByName(QStringLiteral("NAZWA")).SetString(DBAdvEdit1->text());
   // An empty picture stores empty data: a category without an icon stays so.
   ds.FieldByName(QStringLiteral("IKONA")).SetBytes(IconImage.isNull() ? QByteArray() : common::ImageToBlob(IconImage));
-  if (!PostAndCommit(ds)) return false;
+  if (!PostAndCommit(res_, ds)) return false;
   Changed = false;
   return true;
 }
@@ -142,7 +142,7 @@ bool TForm_EditCategory::AskSaveChanges() {
 void TForm_EditCategory::FormCloseQuery(bool& canClose) { canClose = AskSaveChanges(); }
 
 void TForm_EditCategory::FormClose() {
-  if (Form1 && Form1->sqlKategorie) CancelRowAndRollback(Form1->sqlKategorie);
+  if (rows_) CancelRowAndRollback(res_, rows_);
   IconImage = QImage();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+// The category editor: name and icon of the catalogue's current category.
 #include <QImage>
 
 #include "platform/ui/form.h"
@@ -9,15 +10,22 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+namespace platform {
+class DataSet;
+}  // namespace platform
+
 namespace offerdesk {
 
+class TProgramResources;
+
 // The category editor, shown modally over the catalogue. It edits the
-// current row of Form1->sqlKategorie, which the caller put into insert or
-// edit state, and asks before it discards a change.
+// current row of the catalogue's category list, which the caller put into
+// insert or edit state, and asks before it discards a change.
 class TForm_EditCategory : public platform::TForm {
   Q_OBJECT
  public:
-  explicit TForm_EditCategory(QWidget* parent = nullptr);
+  // `rows`: the catalogue list whose current row the editor edits.
+  TForm_EditCategory(TProgramResources* res, platform::DataSet* rows, QWidget* parent = nullptr);
   ~TForm_EditCategory() override;
 
   QLabel* Label1 = nullptr;  // "Name:"
@@ -50,6 +58,8 @@ class TForm_EditCategory : public platform::TForm {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  TProgramResources* res_;
+  platform::DataSet* rows_;
   // OK's work; false when the database refused it (the dialog then stays).
   bool Save();
 };

@@ -12,7 +12,7 @@
 #include "common/Unit_funpublic.h"
 #include "common/ordering.h"
 #include "common/pictures.h"
-#include "offerdesk/Unit1.h"
+#include "offerdesk/resources.h"
 #include "offerdesk/catalogue/Unit_materialsedit.h"
 #include "offerdesk/editsave.h"
 #include "offerdesk/formparts.h"
@@ -34,7 +34,8 @@ constexpr int kArrangementColumn = 3;
 
 }  // namespace
 
-TForm_Materials::TForm_Materials(QWidget* parent) : platform::TForm(QStringLiteral("Form_Materials"), 4000, parent) {
+TForm_Materials::TForm_Materials(TProgramResources* res, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form_Materials"), 4000, parent), res_(res) {
   Form_Materials = this;
   SetCaption(QStringLiteral("Materials"));
   SetPosition(platform::TPosition::ScreenCenter);
@@ -42,7 +43,7 @@ TForm_Materials::TForm_Materials(QWidget* parent) : platform::TForm(QStringLiter
   SetFormBorder(platform::TFormBorder::SizeableSystemMenu);
   resize(828, 452);
 
-  sqlMaterialy = new platform::DataSet(Form1 ? Form1->IBTransaction1 : nullptr, this);
+  sqlMaterialy = new platform::DataSet(res_ ? res_->IBTransaction1 : nullptr, this);
   sqlMaterialy->setObjectName(QStringLiteral("sqlMaterialy"));
   sqlMaterialy->SetSelectSQL(
       QStringList{QStringLiteral("select *"), QStringLiteral("from SKORY"), QStringLiteral("order by KOLEJ")});
@@ -69,16 +70,17 @@ TForm_Materials::TForm_Materials(QWidget* parent) : platform::TForm(QStringLiter
 
   ActionList1 = new QObject(this);
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
-  aAdd = NewAction(ActionList1, QStringLiteral("aAdd"), QStringLiteral("Add"), {}, QKeySequence(Qt::Key_Insert), icoAdd);
-  aDelete = NewAction(ActionList1, QStringLiteral("aDelete"), QStringLiteral("Delete"), {},
+  aAdd = NewAction(res_, ActionList1, QStringLiteral("aAdd"), QStringLiteral("Add"), {}, QKeySequence(Qt::Key_Insert),
+                   icoAdd);
+  aDelete = NewAction(res_, ActionList1, QStringLiteral("aDelete"), QStringLiteral("Delete"), {},
                       QKeySequence(Qt::Key_Delete), icoDelete);
-  aEdit = NewAction(ActionList1, QStringLiteral("aEdit"), QStringLiteral("Edit"), {}, QKeySequence(Qt::Key_Return),
-                    icoEdit);
+  aEdit = NewAction(res_, ActionList1, QStringLiteral("aEdit"), QStringLiteral("Edit"), {},
+                    QKeySequence(Qt::Key_Return), icoEdit);
   aEdit->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-  aMoveUp = NewAction(ActionList1, QStringLiteral("aMoveUp"), QStringLiteral("Up"), QStringLiteral("Move up"),
+  aMoveUp = NewAction(res_, ActionList1, QStringLiteral("aMoveUp"), QStringLiteral("Up"), QStringLiteral("Move up"),
                       QKeySequence(Qt::CTRL | Qt::Key_Up), icoUp);
-  aMoveDown = NewAction(ActionList1, QStringLiteral("aMoveDown"), QStringLiteral("Down"), QStringLiteral("Move down"),
-                        QKeySequence(Qt::CTRL | Qt::Key_Down), icoDown);
+  aMoveDown = NewAction(res_, ActionList1, QStringLiteral("aMoveDown"), QStringLiteral("Down"),
+                        QStringLiteral("Move down"), QKeySequence(Qt::CTRL | Qt::Key_Down), icoDown);
   connect(aAdd, &QAction::triggered, this, [this] { aAddExecute(); });
   connect(aDelete, &QAction::triggered, this, [this] { aDeleteExecute(); });
   connect(aEdit, &QAction::triggered, this, [this] { aEditExecute(); });
@@ -146,7 +148,7 @@ void TForm_Materials::FormShow() {
   ArrangementCaptions.clear();
   if (Form_MaterialsEdit)
     for (QRadioButton* r : Form_MaterialsEdit->RadioItems()) ArrangementCaptions << r->text();
-  if (sqlMaterialy->GetTransaction() == nullptr && Form1) sqlMaterialy->SetTransaction(Form1->IBTransaction1);
+  if (sqlMaterialy->GetTransaction() == nullptr && res_) sqlMaterialy->SetTransaction(res_->IBTransaction1);
   sqlMaterialy->Open();
   DBAdvGrid1->setFocus();
   UpdateMaterialActions();
@@ -209,7 +211,7 @@ void TForm_Materials::aDeleteExecute() {
   common::ReopenAndLocate(*sqlMaterialy, 0);
   common::RenumberKolej(*sqlMaterialy);
   sqlMaterialyAfterScroll();
-  Form1->CommitWork();
+  res_->CommitWork();
   UpdateMaterialActions();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+// The list of cover materials (table SKORY) and its commands.
 #include <QStringList>
 
 #include "platform/ui/form.h"
@@ -17,12 +18,14 @@ class TDBGrid;
 
 namespace offerdesk {
 
+class TProgramResources;
+
 // The list of cover materials (table SKORY), shown modally from the main
 // window's toolbar; its add and edit commands open Form_MaterialsEdit.
 class TForm_Materials : public platform::TForm {
   Q_OBJECT
  public:
-  explicit TForm_Materials(QWidget* parent = nullptr);
+  explicit TForm_Materials(TProgramResources* res, QWidget* parent = nullptr);
   ~TForm_Materials() override;
 
   QToolBar* ToolBar1 = nullptr;
@@ -56,6 +59,7 @@ class TForm_Materials : public platform::TForm {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  TProgramResources* res_;
   // The moves: a row another workstation deleted meanwhile is said, not moved.
   void MoveBy(int delta);
 };

@@ -11,8 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/pictures.h"
-#include "offerdesk/Unit1.h"
-#include "offerdesk/catalogue/Unit_materials.h"
+#include "offerdesk/resources.h"
 #include "offerdesk/editsave.h"
 #include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
@@ -28,14 +27,16 @@ namespace {
 
 const char* const kValues[] = {"K", "R"};
 
-platform::DataSet* Row() { return Form_Materials ? Form_Materials->sqlMaterialy : nullptr; }
-
 bool OnRow(platform::DataSet* ds) { return ds && ds->Active() && ds->CurrentRow() >= 0; }
 
 }  // namespace
 
-TForm_MaterialsEdit::TForm_MaterialsEdit(QWidget* parent)
-    : platform::TForm(QStringLiteral("Form_MaterialsEdit"), 5000, parent) {
+TForm_MaterialsEdit::TForm_MaterialsEdit(TProgramResources* res, platform::DataSet* rows,
+                                         std::function<void()> sampleChanged, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form_MaterialsEdit"), 5000, parent),
+      res_(res),
+      rows_(rows),
+      sampleChanged_(std::move(sampleChanged)) {
   Form_MaterialsEdit = this;
   SetCaption(QStringLiteral("Edit material"));
   SetPosition(platform::TPosition::ScreenCenter);
@@ -45,9 +46,10 @@ TForm_MaterialsEdit::TForm_MaterialsEdit(QWidget* parent)
 
   ActionList1 = new QObject(this);
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
-  aOk = NewAction(ActionList1, QStringLiteral("aOk"), QStringLiteral("OK"), {}, {}, icoOK);
-  aCancel = NewAction(ActionList1, QStringLiteral("aCancel"), QStringLiteral("Cancel"), {}, {}, icoCancel);
-  aChangeSample = NewAction(ActionList1, QStringLiteral("aChangeSample"), QStringLiteral("Change sample"), {}, {}, icoOpen);
+  aOk = NewAction(res_, ActionList1, QStringLiteral("aOk"), QStringLiteral("OK"), {}, {}, icoOK);
+  aCancel = NewAction(res_, ActionList1, QStringLiteral("aCancel"), QStringLiteral("Cancel"), {}, {}, icoCancel);
+  aChangeSample =
+      NewAction(res_, ActionList1, QStringLiteral("aChangeSample"), QStringLiteral("Change sample"), {}, {}, icoOpen);
 
   Label1 = new QLabel(QStringLiteral("Name:"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -149,21 +151,21 @@ void TForm_MaterialsEdit::aChangeSampleExecute() {
   // The file's bytes as they are: JPEG, PNG or BMP.
   Row()->FieldByName(QStringLiteral("FOTO")).SetBytes(f.readAll());
   ShowSample();
-  if (Form_Materials) Form_Materials->ShowSample();
+  if (sampleChanged_) sampleChanged_();
 }
 
 bool TForm_MaterialsEdit::Save() {
   btnOK->setFocus();
   platform::DataSet& ds = *Row();
   ds.FieldByName(QStringLiteral("NAZWA")).SetString(DBAdvEdit1->text());
-  return PostAndCommit(ds);
+  return PostAndCommit(res_, ds);
 }
 
 void TForm_MaterialsEdit::aOkExecute() {
   if (Save()) SetModalResult(platform::mrOk);
 }
 
-void TForm_MaterialsEdit::FormClose() { CancelRowAndRollback(Row()); }
+void TForm_MaterialsEdit::FormClose() { CancelRowAndRollback(res_, Row()); }
 
 void TForm_MaterialsEdit::keyPressEvent(QKeyEvent* e) {
   if (IsShownModal() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {

@@ -1,4 +1,7 @@
 #pragma once
+// The editor of one cover material of the materials list.
+#include <functional>
+
 #include "platform/ui/form.h"
 
 class QAction;
@@ -9,14 +12,23 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
+namespace platform {
+class DataSet;
+}  // namespace platform
+
 namespace offerdesk {
 
-// The editor of one cover material: the current row of
-// Form_Materials->sqlMaterialy, which the list put into insert or edit state.
+class TProgramResources;
+
+// The editor of one cover material: the current row of the materials list,
+// which the list put into insert or edit state.
 class TForm_MaterialsEdit : public platform::TForm {
   Q_OBJECT
  public:
-  explicit TForm_MaterialsEdit(QWidget* parent = nullptr);
+  // `rows`: the materials list; `sampleChanged` tells the list that the
+  // row's sample picture was replaced.
+  TForm_MaterialsEdit(TProgramResources* res, platform::DataSet* rows, std::function<void()> sampleChanged,
+                      QWidget* parent = nullptr);
   ~TForm_MaterialsEdit() override;
 
   QLabel* Label1 = nullptr;  // "Name:"
@@ -44,6 +56,10 @@ class TForm_MaterialsEdit : public platform::TForm {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  TProgramResources* res_;
+  platform::DataSet* rows_;
+  std::function<void()> sampleChanged_;
+  platform::DataSet* Row() const { return rows_; }
   bool Save();
   void ShowSample();
 };

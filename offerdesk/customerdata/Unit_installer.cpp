@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 #include "common/Unit_funpublic.h"
-#include "offerdesk/Unit1.h"
+#include "offerdesk/resources.h"
 #include "platform/ui/dialogs.h"
 #include "platform/text/folders.h"
 #include "platform/ui/propbridge.h"
@@ -95,8 +95,8 @@ QString TLabeledEdit::LabelCaption() const { return label_->text(); }
 // The dialog's designed outer height.
 constexpr int kOuterHeight = 635;
 
-TForm_Installer::TForm_Installer(QWidget* parent)
-    : platform::TForm(QStringLiteral("Form_Installer"), 11000, parent) {
+TForm_Installer::TForm_Installer(TProgramResources* res, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form_Installer"), 11000, parent), res_(res) {
   Form_Installer = this;
   RegisterLabeledEditProperties();
   SetCaption(QStringLiteral("Application installer"));
@@ -286,7 +286,8 @@ void TForm_Installer::KeepOuterHeight() {
   int frame = frameGeometry().height() - geometry().height();
   // Before the window manager has framed the window, the main window's
   // frame stands for it.
-  if (frame <= 0 && Form1 && Form1->isVisible()) frame = Form1->frameGeometry().height() - Form1->geometry().height();
+  platform::TForm* main = platform::Application().MainForm();
+  if (frame <= 0 && main && main->isVisible()) frame = main->frameGeometry().height() - main->geometry().height();
   const int client = kOuterHeight - std::max(0, frame);
   if (height() != client) setFixedHeight(client);
 }
@@ -296,9 +297,9 @@ void TForm_Installer::FormActivate() { KeepOuterHeight(); }
 void TForm_Installer::FormShow() {
   KeepOuterHeight();
   ScriptLines = std::make_unique<TScriptLines>();
-  AdvEditBtn1->SetText(Form1 ? Form1->InnoSetupPath : QString());
+  AdvEditBtn1->SetText(res_ ? res_->InnoSetupPath : QString());
   Modified = false;
-  const QString last = Form1 ? Form1->InstallScriptPath : QString();
+  const QString last = res_ ? res_->InstallScriptPath : QString();
   if (!last.isEmpty() && FileExists(last)) {
     ScriptPath = last;
     LoadScript();
@@ -372,18 +373,18 @@ void TForm_Installer::ZmianyNaTRUE() {
 
 void TForm_Installer::aNewExecute() {
   if (AskSaveScript()) {
-    const QString programDir = Form1 ? Form1->ProgramDir : platform::ProgramFolder();
+    const QString programDir = res_ ? res_->ProgramDir : platform::ProgramFolder();
     if (!ScriptLines) ScriptLines = std::make_unique<TScriptLines>();
     ScriptPath = programDir + QStringLiteral("InstallScript.new");
     LoadScript();
     ScriptPath.clear();
     const QString values[14] = {
         programDir,
-        Form1 ? Form1->DataFolder : platform::DataFolder(),
+        res_ ? res_->DataFolder : platform::DataFolder(),
         QStringLiteral("Folivo 2"),
         QStringLiteral("2.0"),
         QStringLiteral(VANTOR_VERSION),
-        Form1 ? Form1->CompanyIdent : QString(),
+        res_ ? res_->CompanyIdent : QString(),
         QStringLiteral("."),
         QStringLiteral("Folivo20_Setup"),
         programDir + QStringLiteral("ImgOD/install.ico"),
@@ -408,7 +409,7 @@ void TForm_Installer::aOpenExecute() {
     const QStringList files = platform::Dialogs().OpenFiles(this, req);
     if (!files.isEmpty()) {
       ScriptPath = files.first();
-      if (Form1) Form1->InstallScriptPath = ScriptPath;
+      if (res_) res_->InstallScriptPath = ScriptPath;
       LoadScript();
     }
   }
@@ -419,9 +420,9 @@ bool TForm_Installer::aSaveExecute() {
   if (!FileExists(ScriptPath)) return aSaveAsExecute();
   const bool saved = SaveScript();
   // The settings remember only a script that was written.
-  if (saved && Form1) {
-    Form1->InnoSetupPath = AdvEditBtn1->Text();
-    Form1->InstallScriptPath = ScriptPath;
+  if (saved && res_) {
+    res_->InnoSetupPath = AdvEditBtn1->Text();
+    res_->InstallScriptPath = ScriptPath;
   }
   ShowScriptStatus();
   return saved;
@@ -441,9 +442,9 @@ bool TForm_Installer::aSaveAsExecute() {
     if (!saved) {
       // Nothing was written there: the script is still the one it was.
       ScriptPath = before;
-    } else if (Form1) {
-      Form1->InnoSetupPath = AdvEditBtn1->Text();
-      Form1->InstallScriptPath = ScriptPath;
+    } else if (res_) {
+      res_->InnoSetupPath = AdvEditBtn1->Text();
+      res_->InstallScriptPath = ScriptPath;
     }
   }
   ShowScriptStatus();
@@ -503,7 +504,7 @@ bool TForm_Installer::StartCompiler() {
     QStringList args{ScriptPath};
     if (fi.suffix().compare(QStringLiteral("exe"), Qt::CaseInsensitive) == 0) {
       // A Windows program runs through the launcher the settings name.
-      const QString launcherName = Form1 ? Form1->CompilerLauncher : QStringLiteral("wine");
+      const QString launcherName = res_ ? res_->CompilerLauncher : QStringLiteral("wine");
       const QString launcher = QStandardPaths::findExecutable(launcherName);
       if (launcher.isEmpty()) return fail(11016, launcherName);
       program = launcher;
@@ -555,7 +556,7 @@ void TForm_Installer::ShowProgramIcon() {
 
 void TForm_Installer::LoadPreviewPicture(QLabel* image, const QString& path) {
   image->clear();
-  const QString programDir = Form1 ? Form1->ProgramDir : platform::ProgramFolder();
+  const QString programDir = res_ ? res_->ProgramDir : platform::ProgramFolder();
   QImageReader reader(FileExists(path) ? path : programDir + QStringLiteral("NoIconFile.ico"));
   const QImage picture = reader.read();
   if (picture.isNull()) return;

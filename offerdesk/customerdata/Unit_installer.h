@@ -1,4 +1,6 @@
 #pragma once
+// The installer builder: the installer script written from the lab's data
+// and the compiler run on it, with the database closed.
 #include <QLineEdit>
 #include <QString>
 #include <memory>
@@ -12,6 +14,8 @@ class QLabel;
 class QToolButton;
 
 namespace offerdesk {
+
+class TProgramResources;
 
 // An edit with its label and, for file and folder fields, a browse button "...".
 class TLabeledEdit : public QWidget {
@@ -39,7 +43,7 @@ class TLabeledEdit : public QWidget {
 class TForm_Installer : public platform::TForm {
   Q_OBJECT
  public:
-  explicit TForm_Installer(QWidget* parent = nullptr);
+  explicit TForm_Installer(TProgramResources* res, QWidget* parent = nullptr);
   ~TForm_Installer() override;
 
   QString ScriptPath;
@@ -101,6 +105,7 @@ class TForm_Installer : public platform::TForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  TProgramResources* res_;
   // The window's outer height (title bar and frame included) is fixed: the
   // client area gives way to the frame the window manager draws.
   void KeepOuterHeight();

@@ -31,7 +31,7 @@
 #include "common/Unit_funpublic.h"
 #include "common/ordering.h"
 #include "common/pictures.h"
-#include "offerdesk/Unit1.h"
+#include "offerdesk/resources.h"
 #include "offerdesk/customerdata/Unit_tabela.h"
 #include "offerdesk/album/advspinedit.h"
 #include "offerdesk/customerdata/editmask.h"
@@ -50,10 +50,6 @@ namespace {
 constexpr int kRowHeight = 22;
 // Column lengths of the typed-value table, by model column.
 constexpr int kLengths[] = {32, 256, 16, 512, 0, 0, 512, 16, 0, 0};
-
-// The main window's CommitWork shows and undoes a failed commit; a failed
-// commit keeps the editor open.
-bool CommitSucceeded() { return Form1 ? Form1->CommitWork() : false; }
 
 QPixmap ColorButton(const QString& value) {
   const int h = kRowHeight - 9;
@@ -314,8 +310,10 @@ class TStandardDataDelegate : public QStyledItemDelegate {
   TForm_StandardData* f_;
 };
 
-TForm_StandardData::TForm_StandardData(QWidget* parent)
-    : platform::TForm(QStringLiteral("Form_StandardData"), 7000, parent) {
+TForm_StandardData::TForm_StandardData(TProgramResources* res, std::function<void()> runTranslator, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form_StandardData"), 7000, parent),
+      res_(res),
+      runTranslator_(std::move(runTranslator)) {
   Form_StandardData = this;
   SetCaption(QStringLiteral("Customer Data"));
   SetPosition(platform::TPosition::ScreenCenter);
@@ -352,8 +350,8 @@ TForm_StandardData::TForm_StandardData(QWidget* parent)
   connect(aOpenData, &QAction::triggered, this, [this] { aOpenDataExecute(); });
   connect(aSaveData, &QAction::triggered, this, [this] { aSaveDataExecute(); });
   connect(aShowData, &QAction::triggered, this, [this] { aShowDataExecute(); });
-  connect(aTranslator, &QAction::triggered, this, [] {
-    if (Form1) Form1->aTranslatorExecute();
+  connect(aTranslator, &QAction::triggered, this, [this] {
+    if (runTranslator_) runTranslator_();
   });
 
   auto* layout = new QVBoxLayout(this);
@@ -561,7 +559,7 @@ void TForm_StandardData::SetupGrid() {
 
 void TForm_StandardData::FormShow() {
   AdvPageControl1->setCurrentWidget(tsDataEdit);
-  BuildTableSql(*Form1->IBTransaction1, TableName, *sqlDane, *sqlDane2);
+  BuildTableSql(*res_->IBTransaction1, TableName, *sqlDane, *sqlDane2);
   SetupGrid();
   sqlDane->Open();
   StyleAllRows();
@@ -580,7 +578,7 @@ void TForm_StandardData::resizeEvent(QResizeEvent* e) {
 
 bool TForm_StandardData::Commit() {
   PostOrRestore();
-  return CommitSucceeded();
+  return res_ ? res_->CommitWork() : false;
 }
 
 void TForm_StandardData::aOkExecute() {
@@ -613,7 +611,7 @@ void TForm_StandardData::FormCloseQuery(bool& canClose) { canClose = AskSaveChan
 
 void TForm_StandardData::FormClose() {
   if (sqlDane->Active() && sqlDane->State() != platform::DataSetState::Browse) sqlDane->Cancel();
-  if (Form1) Form1->RollbackWork();
+  if (res_) res_->RollbackWork();
   for (int c = 0; c < colCount; ++c) DBG1->setColumnHidden(c, false);
   sqlDane->Close();
   rowOn_.clear();
@@ -678,7 +676,7 @@ void TForm_StandardData::aMoveDownExecute() {
 void TForm_StandardData::PageChanged(int) {
   if (AdvPageControl1->currentWidget() == tsDataTest) {
     PostOrRestore();
-    if (Form1) FTest->LoadTable(*Form1->IBTransaction1, TableName, false, Qt::AlignRight, {}, false);
+    if (res_) FTest->LoadTable(*res_->IBTransaction1, TableName, false, Qt::AlignRight, {}, false);
   } else if (sqlDane->Active()) {
     common::ReopenAndLocate(*sqlDane, 0);
     StyleAllRows();

@@ -1,4 +1,7 @@
 #pragma once
+// The editor of the typed-value tables of the customer data, with the page
+// that tests a table as the customer program shows it.
+#include <functional>
 #include <QColor>
 #include <QPoint>
 #include <QStringList>
@@ -19,6 +22,8 @@ class QToolButton;
 
 namespace offerdesk {
 
+class TProgramResources;
+
 class TFrame_Tabela;
 class TStandardDataModel;
 
@@ -31,7 +36,9 @@ class TForm_StandardData : public platform::TForm {
   enum { colName = 0, colValue, colType, colMask, colMin, colMax, colDescription, colSymbol, colId, colKolej,
          colCount };
 
-  explicit TForm_StandardData(QWidget* parent = nullptr);
+  // `runTranslator`: the main window's command that hands the texts to the
+  // translator.
+  TForm_StandardData(TProgramResources* res, std::function<void()> runTranslator, QWidget* parent = nullptr);
   ~TForm_StandardData() override;
 
   // The table edited (its name builds every statement) and whether its
@@ -96,6 +103,8 @@ class TForm_StandardData : public platform::TForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  TProgramResources* res_;
+  std::function<void()> runTranslator_;
   friend class TStandardDataModel;
   friend class TStandardDataDelegate;
   QString Text(int number) const;

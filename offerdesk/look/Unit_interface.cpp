@@ -28,7 +28,7 @@
 #include "common/Unit_funpublic.h"
 #include "common/fontdialog.h"
 #include "common/pictures.h"
-#include "offerdesk/Unit1.h"
+#include "offerdesk/resources.h"
 #include "offerdesk/look/Unit_interface2.h"
 #include "offerdesk/editsave.h"
 #include "offerdesk/icons.h"
@@ -254,14 +254,15 @@ class TLookGridDelegate : public QStyledItemDelegate {
 
 // ---------------------------------------------------------------------------
 
-TForm_Interface::TForm_Interface(QWidget* parent) : platform::TForm(QStringLiteral("Form_Interface"), 9000, parent) {
+TForm_Interface::TForm_Interface(TProgramResources* res, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form_Interface"), 9000, parent), res_(res) {
   Form_Interface = this;
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
   SetCaption(QStringLiteral("Customer program look"));
   BuildActions();
   BuildLayout();
-  platform::Transaction* tr = Form1 ? Form1->IBTransaction1 : nullptr;
+  platform::Transaction* tr = res_ ? res_->IBTransaction1 : nullptr;
   sqlInterfejs = new platform::DataSet(tr, this);
   sqlInterfejs->setObjectName(QStringLiteral("sqlInterfejs"));
   sqlKlasy = new platform::DataSet(tr, this);
@@ -281,7 +282,7 @@ QString TForm_Interface::Text(int number) const {
 }
 
 void TForm_Interface::Log(const QString& tag, const QString& message, bool show) {
-  if (Form1) Form1->LogError(tag, message, show);
+  if (res_) res_->LogError(tag, message, show);
   else if (show) platform::ShowMessage(tag + u'\n' + message);
 }
 
@@ -289,8 +290,8 @@ void TForm_Interface::BuildActions() {
   auto make = [this](const char* name, const char* caption, int image) {
     auto* a = new QAction(QString::fromLatin1(caption), this);
     a->setObjectName(QString::fromLatin1(name));
-    if (Form1 && Form1->ImageList16)
-      a->setIcon(platform::IconFromLists(*Form1->ImageList16, Form1->ImageList16NA, image));
+    if (res_ && res_->ImageList16)
+      a->setIcon(platform::IconFromLists(*res_->ImageList16, res_->ImageList16NA, image));
     addAction(a);
     return a;
   };
@@ -525,7 +526,7 @@ void TForm_Interface::FormShow() {
       pages->show();
       pages->lower();
       for (QFrame* h : AdvPanelHandle) h->raise();
-      InitPreview(Form_Interface2, Form1 ? Form1->ProgramDir : QString());
+      InitPreview(Form_Interface2, res_ ? res_->ProgramDir : QString());
     }
     // The page of the node chosen last time (the first one at the first show).
     if (!TreeView1->currentItem()) TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
@@ -577,7 +578,7 @@ void TForm_Interface::FormClose() {
     SG1->clearSpans();
     SG1->clearContents();
     SG1->setRowCount(0);
-    if (Form1) Form1->RollbackWork();
+    if (res_) res_->RollbackWork();
   } catch (...) {
     Log(QStringLiteral("UI.FC.101"), platform::CurrentExceptionMessage());
   }
@@ -595,7 +596,7 @@ bool TForm_Interface::SaveLook() {
   if (LookLoadFailed || !LookValues) return false;
   StoreBaseStyleFromPreview();
   if (!SaveLookToDatabase()) return false;  // shown; nothing committed, the window stays open
-  if (Form1 && !Form1->CommitWork()) return false;
+  if (res_ && !res_->CommitWork()) return false;
   LookModified = false;
   return true;
 }
@@ -862,7 +863,7 @@ void TForm_Interface::FillLookKeyList() {
 
 void TForm_Interface::LoadGroupPictures() {
   try {
-    const QString dir = Form1 ? Form1->ProgramDir : QString();
+    const QString dir = res_ ? res_->ProgramDir : QString();
     QImage img;
     if (common::LoadPictureIfExists(&img, dir + QStringLiteral("ImgOD/GroupCollapsed.png")))
       GroupCollapsedPicture = QPixmap::fromImage(img);

@@ -30,6 +30,8 @@ class TCaptionPanel;
 
 namespace offerdesk {
 
+class TProgramResources;
+
 class TLookGridDelegate;
 
 // The property grid; it tells whether a cell editor is open.
@@ -43,7 +45,7 @@ class TLookGrid : public QTableWidget {
 class TForm_Interface : public platform::TForm {
   Q_OBJECT
  public:
-  explicit TForm_Interface(QWidget* parent = nullptr);
+  explicit TForm_Interface(TProgramResources* res, QWidget* parent = nullptr);
   ~TForm_Interface() override;
 
   // Grid columns.
@@ -152,6 +154,7 @@ class TForm_Interface : public platform::TForm {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  TProgramResources* res_;
   void BuildActions();
   void BuildLayout();
   void BuildGrid();

@@ -13,7 +13,7 @@
 #include <QUrl>
 
 #include "common/pictures.h"
-#include "offerdesk/Unit1.h"
+#include "offerdesk/resources.h"
 #include "offerdesk/look/lookapply.h"
 #include "offerdesk/look/lookpreview.h"
 #include "platform/ui/application.h"
@@ -34,7 +34,8 @@ void Select(TForm_Interface2* form, QObject* o) {
 
 }  // namespace
 
-TForm_Interface2::TForm_Interface2(QWidget* parent) : platform::TForm(QStringLiteral("Form_Interface2"), 0, parent) {
+TForm_Interface2::TForm_Interface2(TProgramResources* res, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form_Interface2"), 0, parent), res_(res) {
   Form_Interface2 = this;
   resize(921, 613);
   AdvPageControl1 = new QStackedWidget(this);
@@ -154,7 +155,7 @@ void SetupSampleDropDown(TForm_Interface2* form) {
 void LoadAboutPicture(TForm_Interface2* form) {
   try {
     TPreviewParts& p = P(form);
-    const QString dataFolder = Form1 ? Form1->DataFolder : platform::DataFolder();
+    const QString dataFolder = form->Resources() ? form->Resources()->DataFolder : platform::DataFolder();
     QImage pic;
     const bool loaded = common::LoadPictureIfExists(&pic, dataFolder + QStringLiteral("Images/InfoAbout.png"));
     const QSize size = loaded ? pic.size() : QSize(300, 200);
@@ -198,7 +199,7 @@ void InitPreview(TForm_Interface2* form, const QString& programDir) {
     if (title.isEmpty()) title = QCoreApplication::applicationName();
     p.Label1->SetText(QStringLiteral("Caption"), title);
     p.Label2->SetText(QStringLiteral("Caption"),
-                      Form1 && Form1->ExeInfo1 ? Form1->ExeInfo1->FileVersion() : QStringLiteral(VANTOR_VERSION));
+                      TProgramResources::FileVersion());
     AutoSizeLabels(form);
   } catch (const std::exception& e) {
     LogLook(QStringLiteral("UI2.St.96"), QString::fromStdString(e.what()), false);

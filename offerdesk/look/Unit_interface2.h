@@ -17,6 +17,8 @@ class QStackedWidget;
 
 namespace offerdesk {
 
+class TProgramResources;
+
 struct TPreviewParts;  // the mock-up's widgets, built in lookpreview.cpp
 
 // The look the preview keeps in its own members, filled by the special
@@ -37,8 +39,11 @@ struct TPreviewLookState {
 class TForm_Interface2 : public platform::TForm {
   Q_OBJECT
  public:
-  explicit TForm_Interface2(QWidget* parent = nullptr);
+  // Without resources (a preview made on its own) the about picture is
+  // looked for in the default data folder.
+  explicit TForm_Interface2(TProgramResources* res = nullptr, QWidget* parent = nullptr);
   ~TForm_Interface2() override;
+  TProgramResources* Resources() const { return res_; }
 
   // --- the page control the editor borrows ------------------------------------
   // Tabs hidden; the editor re-parents it into its own panel while it is open
@@ -96,6 +101,7 @@ class TForm_Interface2 : public platform::TForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  TProgramResources* res_;
   TPreviewParts* parts_ = nullptr;
   QPointer<QObject> pageGuard_;  // tells whether the page control still exists at destruction
 };

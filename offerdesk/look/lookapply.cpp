@@ -6,7 +6,6 @@
 #include <QStackedWidget>
 
 #include "common/pictures.h"
-#include "offerdesk/Unit1.h"
 #include "platform/ui/dialogs.h"
 #include "platform/text/textutil.h"
 
@@ -20,6 +19,12 @@ namespace {
 TLookLog& LogHook() {
   static TLookLog hook;
   return hook;
+}
+
+// The program's log, handed in at start-up.
+TLookLog& ProgramLog() {
+  static TLookLog log;
+  return log;
 }
 
 TLookComponent* Comp(QObject* o) { return dynamic_cast<TLookComponent*>(o); }
@@ -106,7 +111,7 @@ bool FirstInPass(const QString& text) {
 void ReportLook(const QString& tag, const QString& text) {
   const bool first = FirstInPass(text);
   if (LogHook()) LogHook()(tag, text, first);
-  else if (Form1) Form1->LogError(tag, text, false);
+  else if (ProgramLog()) ProgramLog()(tag, text, false);
   if (first) platform::ShowMessage(text);
 }
 
@@ -120,13 +125,15 @@ TLookReportPass::~TLookReportPass() { --Pass().depth; }
 
 void SetLookLogForTests(TLookLog log) { LogHook() = std::move(log); }
 
+void SetLookLog(TLookLog log) { ProgramLog() = std::move(log); }
+
 void LogLook(const QString& tag, const QString& message, bool show) {
   if (show && !FirstInPass(tag + u'\n' + message)) show = false;
   if (LogHook()) {
     LogHook()(tag, message, show);
     if (show) platform::ShowMessage(tag + u'\n' + message);
-  } else if (Form1) {
-    Form1->LogError(tag, message, show);
+  } else if (ProgramLog()) {
+    ProgramLog()(tag, message, show);
   } else if (show) {
     platform::ShowMessage(tag + u'\n' + message);
   }

@@ -61,9 +61,11 @@ class TLookReportPass {
   TLookReportPass& operator=(const TLookReportPass&) = delete;
 };
 
-// Where look errors go: the main window's log when there is one. Tests
-// collect them instead (tag, message, shown).
+// Where look errors go: the program's log, which start-up hands in (it
+// shows the message when asked to). Tests collect them instead (tag,
+// message, shown) and the messages are shown here.
 using TLookLog = std::function<void(const QString& tag, const QString& message, bool shown)>;
+void SetLookLog(TLookLog log);
 void SetLookLogForTests(TLookLog log);
 void LogLook(const QString& tag, const QString& message, bool show);
 

@@ -31,7 +31,7 @@
 
 #include "common/Unit_funpublic.h"
 #include "common/minihtml.h"
-#include "offerdesk/Unit1.h"
+#include "offerdesk/resources.h"
 #include "offerdesk/album/Unit_edithtmltext.h"
 #include "offerdesk/icons.h"
 #include "offerdesk/settings/nettest.h"
@@ -162,7 +162,8 @@ QToolButton* NewGlowButton(const QString& name, const QString& caption, QWidget*
 
 }  // namespace
 
-TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLiteral("Form_Parameters"), 6000, parent) {
+TForm_Parameters::TForm_Parameters(TProgramResources* res, QWidget* parent)
+    : platform::TForm(QStringLiteral("Form_Parameters"), 6000, parent), res_(res) {
   Form_Parameters = this;
   SetCaption(QStringLiteral("Parameters"));
   SetPosition(platform::TPosition::ScreenCenter);
@@ -173,7 +174,7 @@ TForm_Parameters::TForm_Parameters(QWidget* parent) : platform::TForm(QStringLit
   sqlParametry = new platform::DataSet(nullptr, this);
   sqlParametry->setObjectName(QStringLiteral("sqlParametry"));
   SetUpParametryDataSet(*sqlParametry);
-  if (Form1 && Form1->IBTransaction1) SetTransaction(Form1->IBTransaction1);
+  if (res_ && res_->IBTransaction1) SetTransaction(res_->IBTransaction1);
 
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
@@ -1011,7 +1012,7 @@ bool TForm_Parameters::aOkExecute() {
   if (!saved) return false;
   Modified = false;
   loaded_ = CollectValues();
-  if (Form1) Form1->CompanyIdent = findChild<QLineEdit*>(QStringLiteral("AdvEdit1"))->text();
+  if (res_) res_->CompanyIdent = findChild<QLineEdit*>(QStringLiteral("AdvEdit1"))->text();
   return true;
 }
 
@@ -1039,7 +1040,7 @@ void TForm_Parameters::FormClose() {
     try {
       tr_->RollbackRetaining();
     } catch (...) {
-      if (Form1) Form1->LogError(QStringLiteral("UPAR.FC.0"), platform::CurrentExceptionMessage());
+      if (res_) res_->LogError(QStringLiteral("UPAR.FC.0"), platform::CurrentExceptionMessage());
     }
   }
   sqlParametry->Close();
@@ -1130,11 +1131,13 @@ QString TForm_Parameters::ProfileFilter(int number) const {
 
 namespace {
 
-QString PickProfile(QWidget* parent, bool save, const QString& filter, const QString& ext) {
+// Starts in the program's documents folder.
+QString PickProfile(QWidget* parent, const TProgramResources* res, bool save, const QString& filter,
+                    const QString& ext) {
   platform::FileDialogRequest req;
   req.filter = filter;
   req.defaultExt = ext;
-  if (Form1) req.initialDir = Form1->DocumentsDir;
+  if (res) req.initialDir = res->DocumentsDir;
   if (save) return platform::Dialogs().SaveFile(parent, req);
   const QStringList files = platform::Dialogs().OpenFiles(parent, req);
   return files.isEmpty() ? QString() : files.first();
@@ -1143,7 +1146,7 @@ QString PickProfile(QWidget* parent, bool save, const QString& filter, const QSt
 }  // namespace
 
 void TForm_Parameters::btnFtpOtworzClick() {
-  const QString path = PickProfile(this, false, ProfileFilter(6002), QStringLiteral("ftp"));
+  const QString path = PickProfile(this, res_, false, ProfileFilter(6002), QStringLiteral("ftp"));
   if (path.isEmpty()) return;
   QStringList lines;
   QString why;
@@ -1163,7 +1166,7 @@ void TForm_Parameters::btnFtpOtworzClick() {
 }
 
 void TForm_Parameters::btnFtpZapiszClick() {
-  const QString path = PickProfile(this, true, ProfileFilter(6002), QStringLiteral("ftp"));
+  const QString path = PickProfile(this, res_, true, ProfileFilter(6002), QStringLiteral("ftp"));
   if (path.isEmpty()) return;
   const bool withPassword = cbFtpSavePassword->isChecked();
   const TProfileValues values = {
@@ -1181,7 +1184,7 @@ void TForm_Parameters::btnFtpZapiszClick() {
 }
 
 void TForm_Parameters::btnEMailOtworzClick() {
-  const QString path = PickProfile(this, false, ProfileFilter(6007), QStringLiteral("smtp"));
+  const QString path = PickProfile(this, res_, false, ProfileFilter(6007), QStringLiteral("smtp"));
   if (!path.isEmpty()) {
     QStringList lines;
     QString why;
@@ -1204,7 +1207,7 @@ void TForm_Parameters::btnEMailOtworzClick() {
 }
 
 void TForm_Parameters::btnEMailZapiszClick() {
-  const QString path = PickProfile(this, true, ProfileFilter(6007), QStringLiteral("smtp"));
+  const QString path = PickProfile(this, res_, true, ProfileFilter(6007), QStringLiteral("smtp"));
   if (path.isEmpty()) return;
   const bool withPassword = cbEMailSavePassword->isChecked();
   const TProfileValues values = {
@@ -1337,7 +1340,7 @@ void TForm_Parameters::btnEMailTestClick() {
   const QByteArray message = BuildTestMessage(title, s.address, Text(6008), Text(6009));
   TNetJob job;
   QString why;
-  if (!PrepareMailJob(s, Form1 ? Form1->TlsCaFile : QString(), message, job, &why))
+  if (!PrepareMailJob(s, res_ ? res_->TlsCaFile : QString(), message, job, &why))
     return FailTest(platform::Format(Text(6030), why));
   TestLine(Text(6011));
   NetTest->Start(job);

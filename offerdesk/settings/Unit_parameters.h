@@ -35,6 +35,8 @@ class TCaptionPanel;
 
 namespace offerdesk {
 
+class TProgramResources;
+
 class TNetTestRunner;
 enum class TNetStage;
 struct TNetCheck;
@@ -42,9 +44,9 @@ struct TNetCheck;
 class TForm_Parameters : public platform::TForm {
   Q_OBJECT
  public:
-  // Sits on the main window's transaction when Form1 exists; tests and
-  // start-up may hand another one over with SetTransaction.
-  explicit TForm_Parameters(QWidget* parent = nullptr);
+  // Sits on the program's transaction when it has resources; tests may hand
+  // another one over with SetTransaction.
+  explicit TForm_Parameters(TProgramResources* res = nullptr, QWidget* parent = nullptr);
   ~TForm_Parameters() override;
 
   void SetTransaction(platform::Transaction* tr);
@@ -186,6 +188,7 @@ class TForm_Parameters : public platform::TForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  TProgramResources* res_;
   TParamValues CollectValues() const;
   void ApplyValues(const TParamValues& values);
   QWidget* ControlOf(const QString& valueKey) const;

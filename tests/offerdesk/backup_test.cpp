@@ -59,7 +59,7 @@ TEST_F(Backup, BackupChangeRestoreGivesTheBackedUpCatalogueRenumbered) {
         "insert into ALBUMY (ID, KATEGORIAID, KOLEJ, NAZWA) values (11, 1, 7, 'y')",
         "insert into PARAMETRY (SEKCJA, NAZWA, WARTOSC) values ('firma', 'kident', 'LAB')"});
   QDir().mkpath(BackupDir());
-  Form1->BackupFolder = BackupDir();
+  Form1->Resources().BackupFolder = BackupDir();
   const QString file = BackupDir() + "cat.FBK";
   dialogs->saveAnswers << file;
   Form1->aDBExportExecute();
@@ -69,15 +69,15 @@ TEST_F(Backup, BackupChangeRestoreGivesTheBackedUpCatalogueRenumbered) {
   EXPECT_TRUE(save.first().args.value(1).startsWith(QFileInfo(db.Path()).fileName() + "_LAB_"));
   EXPECT_EQ(MessageTexts(), QStringList{"Backup done."});
   EXPECT_TRUE(QFileInfo(file).size() > 0);
-  ASSERT_TRUE(Form1->IBDatabase1->Connected()) << "reconnected";
+  ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected()) << "reconnected";
 
-  Form1->IBTransaction1->ExecuteImmediate("delete from KATEGORIE where ID = 2");
+  Form1->Resources().IBTransaction1->ExecuteImmediate("delete from KATEGORIE where ID = 2");
   Form1->CommitWork();
 
   dialogs->openAnswers << QStringList{file};
   Form1->aDBImportExecute();
   EXPECT_EQ(MessageTexts().last(), "Restore done.");
-  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
   EXPECT_EQ(Rows("select ID, KOLEJ from KATEGORIE order by ID"), (QStringList{"1:1", "2:2", "3:3"}));
   EXPECT_EQ(Rows("select ID, KOLEJ from ALBUMY order by ID"), (QStringList{"10:1", "11:2"}));
   EXPECT_EQ(Form1->DBAdvGrid1->model()->rowCount(), 3);
@@ -93,7 +93,7 @@ TEST_F(Backup, AFileThatIsNoBackupLeavesTheDatabaseWorking) {
   ASSERT_FALSE(MessageTexts().isEmpty());
   EXPECT_TRUE(MessageTexts().last().startsWith("Restore failed.\n\n")) << MessageTexts().last().toStdString();
   EXPECT_EQ(dialogs->Count("beep"), 1);
-  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
   EXPECT_EQ(Rows("select NAZWA from KATEGORIE order by KOLEJ"), (QStringList{"C1", "C2"}));
   EXPECT_EQ(QDir(db.Folder()).entryList({"*.tmp"}, QDir::Files), QStringList{});
 }
@@ -105,14 +105,14 @@ TEST_F(Backup, ABackupIntoAMissingFolderReportsFailureAndReconnects) {
   ASSERT_FALSE(MessageTexts().isEmpty());
   EXPECT_TRUE(MessageTexts().last().startsWith("Backup failed.\n\n")) << MessageTexts().last().toStdString();
   EXPECT_FALSE(MessageTexts().contains("Backup done."));
-  EXPECT_TRUE(Form1->IBDatabase1->Connected());
+  EXPECT_TRUE(Form1->Resources().IBDatabase1->Connected());
 }
 
 TEST_F(Backup, CancelledDialogsChangeNothing) {
   Open(Categories(1));
   Form1->aDBExportExecute();
   Form1->aDBImportExecute();
-  EXPECT_TRUE(Form1->IBDatabase1->Connected());
+  EXPECT_TRUE(Form1->Resources().IBDatabase1->Connected());
   EXPECT_TRUE(MessageTexts().isEmpty());
   Form1->UpdateActions();
   EXPECT_TRUE(Form1->aDBExport->isEnabled());
@@ -124,14 +124,14 @@ TEST_F(Backup, SelectingADatabaseElsewhereMovesTheDataFolderAndRenumbers) {
   Execute(other.Path(), {"insert into KATEGORIE (ID, KOLEJ, NAZWA) values (7, 4, 'Far')"});
   dialogs->openAnswers << QStringList{other.Path()};
   Form1->aDBSelectExecute();
-  EXPECT_EQ(Form1->DatabasePath, other.Path());
-  EXPECT_EQ(Form1->DataFolder, other.Folder() + "/");
-  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  EXPECT_EQ(Form1->Resources().DatabasePath, other.Path());
+  EXPECT_EQ(Form1->Resources().DataFolder, other.Folder() + "/");
+  ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
   EXPECT_EQ(Form1->Caption(), "OfferDesk  -  [" + other.Path() + "]");
   EXPECT_EQ(Committed(other.Path(), "select KOLEJ from KATEGORIE"), QStringList{"1"});
   Form1->WriteSettings();
   EXPECT_TRUE(QFile::exists(other.Folder() + "/OfferDesk.ini"));
-  Form1->IBDatabase1->Close();  // before the file goes
+  Form1->Resources().IBDatabase1->Close();  // before the file goes
 }
 
 // Another process holding the catalogue, with uncommitted work of its own.
@@ -184,7 +184,7 @@ TEST_F(Backup, ARestoreIsRefusedWhileAnotherProcessHoldsTheCatalogue) {
   EXPECT_TRUE(said.contains("has the catalogue open")) << said.toStdString();
   EXPECT_EQ(dialogs->Count("beep"), 1);
   EXPECT_FALSE(MessageTexts().contains("Restore done."));
-  ASSERT_TRUE(Form1->IBDatabase1->Connected()) << "the window works on as before";
+  ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected()) << "the window works on as before";
   EXPECT_EQ(Rows("select NAZWA from KATEGORIE order by ID"), (QStringList{"changed since", "C2"}));
   EXPECT_EQ(QDir(db.Folder()).entryList({"*.tmp"}, QDir::Files), QStringList{});
   EXPECT_EQ(ReadAll(db.Path()).size(), before.size()) << "the file in use was not replaced";
@@ -199,9 +199,9 @@ TEST_F(Backup, AServerCatalogueIsRestoredByTheServerAndRefusedWhileInUse) {
   const QString file = BackupThenChange(name, server.Folder());
   Form1->show();
   QApplication::processEvents();
-  Form1->DatabasePath = name;
+  Form1->Resources().DatabasePath = name;
   Form1->ConnectDatabase();
-  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
   dialogs->calls.clear();
 
   {
@@ -212,7 +212,7 @@ TEST_F(Backup, AServerCatalogueIsRestoredByTheServerAndRefusedWhileInUse) {
     ASSERT_FALSE(MessageTexts().isEmpty());
     EXPECT_TRUE(MessageTexts().last().startsWith("Restore failed.\n\n")) << MessageTexts().last().toStdString();
     EXPECT_EQ(dialogs->Count("beep"), 1);
-    ASSERT_TRUE(Form1->IBDatabase1->Connected());
+    ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
     EXPECT_EQ(Committed(name, "select NAZWA from KATEGORIE order by ID"), (QStringList{"changed since", "C2"}));
   }
 
@@ -221,7 +221,7 @@ TEST_F(Backup, AServerCatalogueIsRestoredByTheServerAndRefusedWhileInUse) {
   dialogs->openAnswers << QStringList{file};
   Form1->aDBImportExecute();
   EXPECT_EQ(MessageTexts().last(), "Restore done.") << MessageTexts().join('|').toStdString();
-  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
   EXPECT_EQ(Committed(name, "select NAZWA from KATEGORIE order by ID"), (QStringList{"C1", "C2"}));
   EXPECT_EQ(QDir(db.Folder()).entryList({"*.tmp"}, QDir::Files), QStringList{}) << "no trial restore left";
 
@@ -232,16 +232,16 @@ TEST_F(Backup, AServerCatalogueIsRestoredByTheServerAndRefusedWhileInUse) {
   dialogs->openAnswers << QStringList{garbage};
   Form1->aDBImportExecute();
   EXPECT_TRUE(MessageTexts().last().startsWith("Restore failed.\n\n"));
-  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
   EXPECT_EQ(Committed(name, "select NAZWA from KATEGORIE order by ID"), (QStringList{"C1", "C2"}));
-  Form1->IBDatabase1->Close();
+  Form1->Resources().IBDatabase1->Close();
 }
 
 TEST_F(Backup, OnlyTheServerMachineBacksUpAndRestores) {
   Open(Categories(1));
   // The window's connection stays on the local file; only the name is asked about.
-  Form1->IBDatabase1->Close();
-  Form1->IBDatabase1->SetDatabaseName("otherhost.invalid:/srv/lab/MASTER20.FDB");
+  Form1->Resources().IBDatabase1->Close();
+  Form1->Resources().IBDatabase1->SetDatabaseName("otherhost.invalid:/srv/lab/MASTER20.FDB");
   for (QAction* a : {Form1->aDBExport, Form1->aDBImport}) {
     dialogs->calls.clear();
     if (a == Form1->aDBExport)

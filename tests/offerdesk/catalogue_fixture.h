@@ -85,9 +85,9 @@ class CatalogueTest : public OfferDeskTest {
     offerdesk::Form1->show();
     offerdesk::Form1->activateWindow();
     QApplication::processEvents();
-    offerdesk::Form1->DatabasePath = db.Path();
+    offerdesk::Form1->Resources().DatabasePath = db.Path();
     offerdesk::Form1->ConnectDatabase();
-    ASSERT_TRUE(offerdesk::Form1->IBDatabase1->Connected()) << MessageTexts().join('|').toStdString();
+    ASSERT_TRUE(offerdesk::Form1->Resources().IBDatabase1->Connected()) << MessageTexts().join('|').toStdString();
     dialogs->calls.clear();
     offerdesk::Form1->DBAdvGrid1->setFocus();
     QApplication::processEvents();

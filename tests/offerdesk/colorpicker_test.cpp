@@ -20,7 +20,7 @@ TEST_F(OfferDeskTest, ColourPickerWiring) {
   EXPECT_EQ(common::Form_Color->PaletteCells(), common::BuildDefaultPaletteTexts());
 
   Form1->DoShow();
-  QDir().mkpath(Form1->PaletteDir);
+  QDir().mkpath(Form1->Resources().PaletteDir);
   common::Form_Color->ShowColorPicker(QRect(10, 10, 20, 20), 0xFF000000u, false, Form1, {}, QStringLiteral("k"));
   common::Form_Color->btnPaletteDefault->click();
   EXPECT_TRUE(QFile::exists(dataDir + "Palettes/Default.palet"));

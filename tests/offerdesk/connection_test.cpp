@@ -29,7 +29,7 @@ void Execute(const QString& path, const QStringList& statements) {
 }
 
 int CountRows(const QString& table) {
-  platform::Query q(Form1->IBTransaction1);
+  platform::Query q(Form1->Resources().IBTransaction1);
   q.SetSQL("select count(*) from " + table);
   q.Open();
   return q.Fields(0).AsInteger();
@@ -74,8 +74,8 @@ TEST_F(Connection, OpeningFailures) {
   const QString caption = Form1->Caption();
   for (const auto& c : cases) {
     dialogs->calls.clear();
-    Form1->CompanyIdent = "KEEP";
-    Form1->DatabasePath = c.path;
+    Form1->Resources().CompanyIdent = "KEEP";
+    Form1->Resources().DatabasePath = c.path;
     Form1->ConnectDatabase();
     ASSERT_EQ(dialogs->calls.size(), 2) << c.what;
     EXPECT_EQ(dialogs->calls[0].kind, QString("beep")) << c.what;
@@ -83,9 +83,9 @@ TEST_F(Connection, OpeningFailures) {
     const QString text = dialogs->calls[1].text;
     EXPECT_TRUE(text.startsWith(c.messageStart)) << c.what << ": " << text.toStdString();
     EXPECT_GT(text.size(), QString("Cannot open:\n").size()) << c.what << ": the reason is shown";
-    EXPECT_FALSE(Form1->IBDatabase1->Connected()) << c.what;
+    EXPECT_FALSE(Form1->Resources().IBDatabase1->Connected()) << c.what;
     EXPECT_EQ(Form1->Caption(), caption) << c.what;
-    EXPECT_EQ(Form1->CompanyIdent, QString("KEEP")) << c.what;
+    EXPECT_EQ(Form1->Resources().CompanyIdent, QString("KEEP")) << c.what;
   }
   EXPECT_TRUE(ReadAll(LogPath()).isEmpty());
 }
@@ -109,12 +109,12 @@ TEST_F(Connection, FirstActivationWithoutDatabaseFile) {
 TEST_F(Connection, GoodDatabaseSetsCaptionAndLabSymbol) {
   testsupport::TestDatabase file;
   Execute(file.Path(), {"insert into PARAMETRY (SEKCJA, NAZWA, WARTOSC) values ('firma', 'kident', 'ABC')"});
-  Form1->DatabasePath = file.Path();
+  Form1->Resources().DatabasePath = file.Path();
   Form1->ConnectDatabase();
   EXPECT_TRUE(dialogs->calls.isEmpty());
-  EXPECT_TRUE(Form1->IBDatabase1->Connected());
+  EXPECT_TRUE(Form1->Resources().IBDatabase1->Connected());
   EXPECT_EQ(Form1->Caption(), "OfferDesk  -  [" + file.Path() + "]");
-  EXPECT_EQ(Form1->CompanyIdent, QString("ABC"));
+  EXPECT_EQ(Form1->Resources().CompanyIdent, QString("ABC"));
   Form1->UpdateActions();
   EXPECT_TRUE(Form1->aMaterials->isEnabled());
   EXPECT_TRUE(Form1->aDBExport->isEnabled());
@@ -126,16 +126,16 @@ TEST_F(Connection, FailedCommitUndoesAllUncommittedWork) {
                         "create table FAILCOMMIT (X integer)",
                         "create trigger T_NO_COMMIT on transaction commit as begin "
                         "if (exists(select 1 from FAILCOMMIT)) then exception E_NO_COMMIT; end"});
-  Form1->DatabasePath = file.Path();
+  Form1->Resources().DatabasePath = file.Path();
   Form1->ConnectDatabase();
-  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
 
   // Work of two forms, not yet committed, the second part refused at commit.
-  Form1->IBTransaction1->ExecuteImmediate("insert into KATEGORIE (KOLEJ, NAZWA) values (1, 'Weddings')");
+  Form1->Resources().IBTransaction1->ExecuteImmediate("insert into KATEGORIE (KOLEJ, NAZWA) values (1, 'Weddings')");
   EXPECT_TRUE(Form1->CommitWork());
   ASSERT_TRUE(dialogs->calls.isEmpty());
-  Form1->IBTransaction1->ExecuteImmediate("insert into KATEGORIE (KOLEJ, NAZWA) values (2, 'Travel')");
-  Form1->IBTransaction1->ExecuteImmediate("insert into FAILCOMMIT values (1)");
+  Form1->Resources().IBTransaction1->ExecuteImmediate("insert into KATEGORIE (KOLEJ, NAZWA) values (2, 'Travel')");
+  Form1->Resources().IBTransaction1->ExecuteImmediate("insert into FAILCOMMIT values (1)");
   // The ordering helpers commit through the main window as well.
   ASSERT_TRUE(bool(common::GetCommitWork()));
   EXPECT_FALSE(common::GetCommitWork()());
@@ -151,11 +151,12 @@ TEST_F(Connection, AnAttachmentEndedElsewhereIsSaidOnceAndRetryAttachesAgain) {
   testsupport::TestDatabase file;
   Execute(file.Path(), {"insert into KATEGORIE (ID, KOLEJ, NAZWA) values (1, 1, 'Weddings')",
                         "insert into KATEGORIE (ID, KOLEJ, NAZWA) values (2, 2, 'Travel')"});
-  Form1->DatabasePath = file.Path();
+  Form1->Resources().DatabasePath = file.Path();
   Form1->ConnectDatabase();
-  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
   ASSERT_TRUE(Form1->sqlKategorie->Locate("ID", 2));
-  Form1->IBTransaction1->ExecuteImmediate("insert into KATEGORIE (ID, KOLEJ, NAZWA) values (3, 3, 'Unsaved')");
+  Form1->Resources().IBTransaction1->ExecuteImmediate(
+      "insert into KATEGORIE (ID, KOLEJ, NAZWA) values (3, 3, 'Unsaved')");
   // Another attachment ends this one, as an administrator would.
   Execute(file.Path(), {"delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> CURRENT_CONNECTION"});
 
@@ -173,9 +174,9 @@ TEST_F(Connection, AnAttachmentEndedElsewhereIsSaidOnceAndRetryAttachesAgain) {
   EXPECT_EQ(dialogs->Count("beep"), 1);
 
   // Retry attached again: the lists are open at the row they showed.
-  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
   EXPECT_FALSE(Form1->ConnectionWasLost());
-  EXPECT_FALSE(Form1->IBDatabase1->ConnectionLost());
+  EXPECT_FALSE(Form1->Resources().IBDatabase1->ConnectionLost());
   EXPECT_EQ(Form1->sqlKategorie->RecordCount(), 2) << "the unsaved row was not stored";
   EXPECT_EQ(Form1->sqlKategorie->FieldByName("ID").AsInteger(), 2);
   EXPECT_EQ(CountRows("KATEGORIE"), 2);
@@ -192,8 +193,8 @@ TEST_F(Connection, CustomerDataByMode) {
     bool editor;
   } cases[] = {{"GRID", grid.Path(), true}, {"WWW", web.Path(), false}, {"no mode", none.Path(), false}};
   for (const auto& c : cases) {
-    Form1->IBDatabase1->Close();
-    Form1->DatabasePath = c.path;
+    Form1->Resources().IBDatabase1->Close();
+    Form1->Resources().DatabasePath = c.path;
     Form1->ConnectDatabase();
     dialogs->calls.clear();
     bool shown = false;
@@ -220,18 +221,18 @@ TEST_F(Connection, CustomerDataByMode) {
 
 TEST_F(Connection, InstallerRunsWithTheDatabaseClosed) {
   testsupport::TestDatabase file;
-  Form1->DatabasePath = file.Path();
+  Form1->Resources().DatabasePath = file.Path();
   Form1->ConnectDatabase();
-  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
   bool connectedMeanwhile = true;
   QTimer::singleShot(0, [&] {
-    connectedMeanwhile = Form1->IBDatabase1->Connected();
+    connectedMeanwhile = Form1->Resources().IBDatabase1->Connected();
     // The new script it opened with is unsaved; closing would ask about it.
     offerdesk::Form_Installer->Modified = false;
     offerdesk::Form_Installer->SetModalResult(platform::mrCancel);
   });
   Form1->aInstallerExecute();
   EXPECT_FALSE(connectedMeanwhile);
-  EXPECT_TRUE(Form1->IBDatabase1->Connected());
+  EXPECT_TRUE(Form1->Resources().IBDatabase1->Connected());
   EXPECT_TRUE(Form1->aInstaller->isEnabled());
 }

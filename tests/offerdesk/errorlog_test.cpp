@@ -42,7 +42,7 @@ TEST_F(OfferDeskTest, SecondCopyRunsWithoutLogAndLeavesTheFirstOnesIntact) {
   const QByteArray written = ReadAll(LogPath());
 
   offerdesk::CreateForms();  // the second copy
-  EXPECT_FALSE(Form1->LogStream.IsOpen());
+  EXPECT_FALSE(Form1->Resources().LogStream.IsOpen());
   ASSERT_EQ(MessageTexts().size(), 1);
   EXPECT_TRUE(MessageTexts()[0].startsWith("Error on 'FormCreate':\n"));
   Form1->LogError("U1.FA.91", "from the second copy");
@@ -52,7 +52,7 @@ TEST_F(OfferDeskTest, SecondCopyRunsWithoutLogAndLeavesTheFirstOnesIntact) {
   first.Close();
   offerdesk::DestroyForms();
   offerdesk::CreateForms();
-  EXPECT_TRUE(Form1->LogStream.IsOpen());
+  EXPECT_TRUE(Form1->Resources().LogStream.IsOpen());
   EXPECT_TRUE(ReadAll(LogPath()).isEmpty());
 }
 

@@ -19,9 +19,9 @@ class LostConnection : public CatalogueTest {
     Execute(db.Path(), Categories(3));
     Form1->show();
     QApplication::processEvents();
-    Form1->DatabasePath = server->Name(db.Path());
+    Form1->Resources().DatabasePath = server->Name(db.Path());
     Form1->ConnectDatabase();
-    ASSERT_TRUE(Form1->IBDatabase1->Connected()) << MessageTexts().join('|').toStdString();
+    ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected()) << MessageTexts().join('|').toStdString();
     ASSERT_TRUE(Form1->sqlKategorie->Locate("ID", 2));
     dialogs->calls.clear();
   }
@@ -41,7 +41,7 @@ class LostConnection : public CatalogueTest {
     ASSERT_EQ(server->Error().toStdString(), "");
   }
   void TearDown() override {
-    Form1->IBDatabase1->Close();
+    Form1->Resources().IBDatabase1->Close();
     CatalogueTest::TearDown();
   }
 
@@ -63,7 +63,7 @@ TEST_F(LostConnection, TheNextCommandAfterARestartSaysSoAndRunsOnANewConnection)
   // The next command attaches again without asking and does its work.
   Form1->aCategUp->trigger();
   EXPECT_EQ(LostMessages(), 1);
-  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
   EXPECT_EQ(Names(), (QStringList{"C2", "C1", "C3"}));
 
   // Once more, answered with Retry: attached again and the command runs.
@@ -80,15 +80,15 @@ TEST_F(LostConnection, AnEditThatDidNotReachTheServerIsNotSaved) {
   ASSERT_TRUE(server->Restart()) << server->Error().toStdString();
   Form1->sqlKategorie->Edit();
   Form1->sqlKategorie->FieldByName("NAZWA").SetString("Renamed");
-  EXPECT_FALSE(offerdesk::PostAndCommit(*Form1->sqlKategorie));
+  EXPECT_FALSE(offerdesk::PostAndCommit(&Form1->Resources(), *Form1->sqlKategorie));
   EXPECT_FALSE(MessageTexts().contains("Save failed.")) << MessageTexts().join('|').toStdString();
-  offerdesk::CancelRowAndRollback(Form1->sqlKategorie);
+  offerdesk::CancelRowAndRollback(&Form1->Resources(), Form1->sqlKategorie);
   EXPECT_FALSE(MessageTexts().contains("Undo failed.")) << MessageTexts().join('|').toStdString();
   dialogs->messageAnswers << platform::mrRetry;
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
   EXPECT_EQ(LostMessages(), 1) << MessageTexts().join('|').toStdString();
-  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
   EXPECT_EQ(Names(), (QStringList{"C1", "C2", "C3"}));
   EXPECT_EQ(Form1->sqlKategorie->FieldByName("NAZWA").AsString(), "C2") << "the list shows the row it showed";
 }
@@ -100,13 +100,13 @@ TEST_F(LostConnection, AServerStillDownIsToldByTheOpeningAndTriedAgainLater) {
   Form1->aCategUp->trigger();
   EXPECT_EQ(LostMessages(), 1);
   EXPECT_TRUE(MessageTexts().last().startsWith("Cannot open:\n")) << MessageTexts().join('|').toStdString();
-  EXPECT_FALSE(Form1->IBDatabase1->Connected());
+  EXPECT_FALSE(Form1->Resources().IBDatabase1->Connected());
   Form1->UpdateActions();
   EXPECT_TRUE(Form1->aCategAdd->isEnabled()) << "the commands stay available to attach again";
   ASSERT_TRUE(server->Restart()) << server->Error().toStdString();
   // What every command does first.
   EXPECT_TRUE(Form1->Attached());
-  ASSERT_TRUE(Form1->IBDatabase1->Connected());
+  ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
   EXPECT_EQ(LostMessages(), 1);
   EXPECT_EQ(Form1->sqlKategorie->RecordCount(), 3);
 }

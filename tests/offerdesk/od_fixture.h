@@ -9,6 +9,7 @@
 
 #include "offerdesk/Unit1.h"
 #include "offerdesk/errorlog.h"
+#include "offerdesk/resources.h"
 #include "offerdesk/startup.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"

@@ -62,7 +62,7 @@ TEST_F(ServerLogin, ALoginGrantedTheRoleOpensAndEditsTheCatalogue) {
   Form1->show();
   QApplication::processEvents();
   for (const auto& c : cases) {
-    Form1->IBDatabase1->Close();
+    Form1->Resources().IBDatabase1->Close();
     WriteAll(IniPath(), "[Options]\nDatabase=" + name.toUtf8() + "\n[Database]\n" + c.login);
     Form1->ReadSettings();
     Form1->SetCaption("OfferDesk  -  []");
@@ -76,7 +76,7 @@ TEST_F(ServerLogin, ALoginGrantedTheRoleOpensAndEditsTheCatalogue) {
     }
     ASSERT_TRUE(MessageTexts().isEmpty()) << c.what << ": " << MessageTexts().join('|').toStdString();
     EXPECT_EQ(Form1->Caption(), "OfferDesk  -  [" + name + "]");
-    EXPECT_EQ(Form1->CompanyIdent, "LAB");
+    EXPECT_EQ(Form1->Resources().CompanyIdent, "LAB");
     EXPECT_EQ(Form1->sqlKategorie->RecordCount(), 2);
     EXPECT_EQ(Form1->sqlAlbumy->RecordCount(), 2);
 
@@ -101,7 +101,7 @@ TEST_F(ServerLogin, ALoginGrantedTheRoleOpensAndEditsTheCatalogue) {
               (QStringList{"C2", "Added by the lab"}));
     EXPECT_EQ(Committed(name, "select count(*) from ALBUMY"), QStringList{"0"});
   }
-  Form1->IBDatabase1->Close();
+  Form1->Resources().IBDatabase1->Close();
 }
 
 }  // namespace

@@ -16,12 +16,12 @@ TEST_F(OfferDeskTest, FirstStartWithoutSettingsFile) {
   offerdesk::CreateForms();
   Form1->ReadSettings();
   const QString docs = platform::DocumentsFolder();
-  EXPECT_EQ(Form1->DataFolder, dataDir);
-  EXPECT_EQ(Form1->DatabasePath, dataDir + "MASTER20.FDB");
-  EXPECT_EQ(Form1->BackupFolder, docs);
-  EXPECT_EQ(Form1->ExportFolder, docs);
-  EXPECT_EQ(Form1->InnoSetupPath, QString());
-  EXPECT_EQ(Form1->InstallScriptPath, QString());
+  EXPECT_EQ(Form1->Resources().DataFolder, dataDir);
+  EXPECT_EQ(Form1->Resources().DatabasePath, dataDir + "MASTER20.FDB");
+  EXPECT_EQ(Form1->Resources().BackupFolder, docs);
+  EXPECT_EQ(Form1->Resources().ExportFolder, docs);
+  EXPECT_EQ(Form1->Resources().InnoSetupPath, QString());
+  EXPECT_EQ(Form1->Resources().InstallScriptPath, QString());
   EXPECT_EQ(common::Form_Color->PageIndex(), 0);
   EXPECT_FALSE(QFile::exists(IniPath()));  // reading creates nothing
 }
@@ -35,28 +35,32 @@ TEST_F(OfferDeskTest, SettingsAreReadAndMissingFoldersFallBackToDocuments) {
                               "ExportDir=%2\n"
                               "InnoSetup=/opt/inno/ISCC.exe\n"
                               "SkryptISS=/home/lab/setup.iss\n"
+                              "CompilerLauncher=/usr/bin/wine64\n"
+                              "TlsCaFile=/etc/lab/mail.pem\n"
                               "[FormColor]\nPageIdx=3\n")
                           .arg(otherData, exportDir.path())
                           .toUtf8());
   offerdesk::CreateForms();
   Form1->ReadSettings();
-  EXPECT_EQ(Form1->DataFolder, otherData);
+  EXPECT_EQ(Form1->Resources().DataFolder, otherData);
   // "Database" defaults into the folder just read.
-  EXPECT_EQ(Form1->DatabasePath, otherData + "MASTER20.FDB");
-  EXPECT_EQ(Form1->BackupFolder, platform::DocumentsFolder());
-  EXPECT_EQ(Form1->ExportFolder, exportDir.path());
-  EXPECT_EQ(Form1->InnoSetupPath, QString("/opt/inno/ISCC.exe"));
-  EXPECT_EQ(Form1->InstallScriptPath, QString("/home/lab/setup.iss"));
+  EXPECT_EQ(Form1->Resources().DatabasePath, otherData + "MASTER20.FDB");
+  EXPECT_EQ(Form1->Resources().BackupFolder, platform::DocumentsFolder());
+  EXPECT_EQ(Form1->Resources().ExportFolder, exportDir.path());
+  EXPECT_EQ(Form1->Resources().InnoSetupPath, QString("/opt/inno/ISCC.exe"));
+  EXPECT_EQ(Form1->Resources().InstallScriptPath, QString("/home/lab/setup.iss"));
+  EXPECT_EQ(Form1->Resources().CompilerLauncher, QString("/usr/bin/wine64"));
+  EXPECT_EQ(Form1->Resources().TlsCaFile, QString("/etc/lab/mail.pem"));
   EXPECT_EQ(common::Form_Color->PageIndex(), 3);
   // The palette folder stays where start-up put it.
-  EXPECT_EQ(Form1->PaletteDir, dataDir + "Palettes/");
+  EXPECT_EQ(Form1->Resources().PaletteDir, dataDir + "Palettes/");
 }
 
 TEST_F(OfferDeskTest, SettingsRoundTripThroughClose) {
   WriteAll(IniPath(), "[Options]\nBackupDir=/no/such/folder/\n[Database]\nUser=lab\n[Other]\nKeep=1\n");
   offerdesk::CreateForms();
   Form1->show();  // reads the settings
-  Form1->InnoSetupPath = "/opt/inno/ISCC.exe";
+  Form1->Resources().InnoSetupPath = "/opt/inno/ISCC.exe";
   common::Form_Color->SetPageIndex(2);
   EXPECT_TRUE(Form1->close());
 
@@ -67,6 +71,7 @@ TEST_F(OfferDeskTest, SettingsRoundTripThroughClose) {
   EXPECT_EQ(Opt(IniPath(), "ExportDir"), docs);
   EXPECT_EQ(Opt(IniPath(), "InnoSetup"), QString("/opt/inno/ISCC.exe"));
   EXPECT_EQ(Opt(IniPath(), "SkryptISS"), QString());
+  EXPECT_EQ(Opt(IniPath(), "CompilerLauncher"), QString("wine"));
   platform::TIniFile ini(IniPath());
   EXPECT_EQ(ini.ReadInteger("FormColor", "PageIdx", -1), 2);
   EXPECT_EQ(ini.ReadString("Other", "Keep", ""), QString("1"));
@@ -77,7 +82,7 @@ TEST_F(OfferDeskTest, SettingsRoundTripThroughClose) {
   offerdesk::DestroyForms();
   offerdesk::CreateForms();
   Form1->ReadSettings();
-  EXPECT_EQ(Form1->InnoSetupPath, QString("/opt/inno/ISCC.exe"));
+  EXPECT_EQ(Form1->Resources().InnoSetupPath, QString("/opt/inno/ISCC.exe"));
   EXPECT_EQ(common::Form_Color->PageIndex(), 2);
 }
 
@@ -89,8 +94,8 @@ TEST_F(OfferDeskTest, SettingsGoIntoTheDataFolderOfTheMoment) {
   offerdesk::CreateForms();
   Form1->show();
   // A database selected in another folder moves the data folder there.
-  Form1->DatabasePath = otherData + "OTHER.FDB";
-  Form1->DataFolder = otherData;
+  Form1->Resources().DatabasePath = otherData + "OTHER.FDB";
+  Form1->Resources().DataFolder = otherData;
   ASSERT_TRUE(Form1->close());
 
   EXPECT_EQ(ReadAll(IniPath()), before);
@@ -102,7 +107,7 @@ TEST_F(OfferDeskTest, SettingsGoIntoTheDataFolderOfTheMoment) {
 TEST_F(OfferDeskTest, FailedSettingsWriteIsLogged) {
   offerdesk::CreateForms();
   Form1->show();
-  Form1->DataFolder = dataDir + "missing/";
+  Form1->Resources().DataFolder = dataDir + "missing/";
   ASSERT_TRUE(Form1->close());
   const QByteArray log = ReadAll(LogPath());
   EXPECT_TRUE(log.contains("[U1.ZI.374]\n")) << log.constData();
@@ -126,13 +131,13 @@ TEST_F(OfferDeskTest, TheSettingsFileWithTheLoginIsTheOwnersAlone) {
   for (const auto& c : cases) {
     QFile::remove(IniPath());
     QFile::remove(LogPath());
-    Form1->LogStream.Close();
-    Form1->LogStream.Open(LogPath());
+    Form1->Resources().LogStream.Close();
+    Form1->Resources().LogStream.Open(LogPath());
     if (c.exists) {
       WriteAll(IniPath(), "[Database]\nUser=LAB\nPassword=secret\n");
       ASSERT_TRUE(QFile::setPermissions(IniPath(), c.before)) << c.what;
     }
-    Form1->DataFolder = dataDir;
+    Form1->Resources().DataFolder = dataDir;
     Form1->WriteSettings();
     EXPECT_EQ(QFile::permissions(IniPath()) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), ownerOnly)
         << c.what;

@@ -70,23 +70,23 @@ TEST_F(OfferDeskTest, MainWindowAsDesigned) {
                         "ImageList32", "ImageList32NA", "ExeInfo1", "ApplicationEvents1", "aCategAdd",
                         "aAlbumImport"})
     EXPECT_NE(Form1->FindComponent(n), nullptr) << n;
-  EXPECT_EQ(Form1->ImageList16->Count(), Form1->ImageList16NA->Count());
-  EXPECT_EQ(Form1->ImageList32->Count(), Form1->ImageList32NA->Count());
+  EXPECT_EQ(Form1->Resources().ImageList16->Count(), Form1->Resources().ImageList16NA->Count());
+  EXPECT_EQ(Form1->Resources().ImageList32->Count(), Form1->Resources().ImageList32NA->Count());
 }
 
 TEST_F(OfferDeskTest, FoldersAfterCreation) {
   offerdesk::CreateForms();
-  EXPECT_EQ(Form1->ProgramDir, platform::WithTrailingBackslash(programDir.path()));
-  EXPECT_EQ(Form1->DataFolder, dataDir);
-  EXPECT_EQ(Form1->PaletteDir, dataDir + "Palettes/");
-  EXPECT_TRUE(Form1->DocumentsDir.endsWith('/'));
-  EXPECT_EQ(Form1->DocumentsDir, platform::DocumentsFolder());
+  EXPECT_EQ(Form1->Resources().ProgramDir, platform::WithTrailingBackslash(programDir.path()));
+  EXPECT_EQ(Form1->Resources().DataFolder, dataDir);
+  EXPECT_EQ(Form1->Resources().PaletteDir, dataDir + "Palettes/");
+  EXPECT_TRUE(Form1->Resources().DocumentsDir.endsWith('/'));
+  EXPECT_EQ(Form1->Resources().DocumentsDir, platform::DocumentsFolder());
 }
 
 TEST_F(OfferDeskTest, LogFileIsEmptiedAtStart) {
   WriteAll(LogPath(), "old entries\n");
   offerdesk::CreateForms();
-  EXPECT_TRUE(Form1->LogStream.IsOpen());
+  EXPECT_TRUE(Form1->Resources().LogStream.IsOpen());
   EXPECT_TRUE(ReadAll(LogPath()).isEmpty());
   EXPECT_TRUE(dialogs->calls.isEmpty());
 }
@@ -102,9 +102,9 @@ TEST_F(OfferDeskWithoutDataFolder, CreateReportsTheLogFileAndRunsOnWithoutLog) {
   ASSERT_EQ(texts.size(), 1);
   EXPECT_TRUE(texts[0].startsWith("Error on 'FormCreate':\n")) << texts[0].toStdString();
   EXPECT_TRUE(texts[0].contains("OfferDesk.log"));
-  EXPECT_FALSE(Form1->LogStream.IsOpen());
+  EXPECT_FALSE(Form1->Resources().LogStream.IsOpen());
   // Folders were set before the log was attempted; entries are dropped.
-  EXPECT_EQ(Form1->DataFolder, dataDir);
+  EXPECT_EQ(Form1->Resources().DataFolder, dataDir);
   Form1->LogError("U1.FS.70", "dropped");
   Form1->LogError("U1.FS.70", "shown", true);
   EXPECT_EQ(MessageTexts().last(), QString("U1.FS.70\nshown"));

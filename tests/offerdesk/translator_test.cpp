@@ -12,7 +12,7 @@ TEST_F(OfferDeskTest, ClosingIsRefusedWhileTheTranslatorSaysSo) {
   InstallTranslator();
   qputenv("PHRASEFORGE_MAY_CLOSE", "0");
   offerdesk::CreateForms();
-  ASSERT_TRUE(Form1->TranslatorLib.HasClose());
+  ASSERT_TRUE(Form1->Resources().TranslatorLib.HasClose());
   Form1->show();
   EXPECT_FALSE(Form1->close());
   EXPECT_TRUE(Form1->isVisible());
@@ -26,7 +26,7 @@ TEST_F(OfferDeskTest, ClosingIsRefusedWhileTheTranslatorSaysSo) {
 
 TEST_F(OfferDeskTest, WithoutTranslatorClosingIsAllowedAndTheHiddenActionDoesNothing) {
   offerdesk::CreateForms();
-  EXPECT_FALSE(Form1->TranslatorLib.Loaded());
+  EXPECT_FALSE(Form1->Resources().TranslatorLib.Loaded());
   Form1->aTranslator->trigger();
   Form1->show();
   EXPECT_TRUE(Form1->close());

@@ -150,11 +150,11 @@ TEST_F(Workstations, TheListsShowTheOtherWorkstationsRowsWhenActiveAgainAndBefor
 TEST_F(Workstations, ClosedListsLeaveNoAlbumDescriptionOrIconBehind) {
   Open(Categories(1) + Albums(1, 10, 1));
   ASSERT_FALSE(Form1->HTMLabel1->text().isEmpty());
-  Form1->IBDatabase1->Close();  // as backup, restore and selection do
+  Form1->Resources().IBDatabase1->Close();  // as backup, restore and selection do
   EXPECT_TRUE(Form1->HTMLabel1->text().isEmpty());
   EXPECT_TRUE(Form1->DBText2->text().isEmpty());
   // A failed selection leaves the lists closed as well.
-  Form1->DatabasePath = db.Path() + ".missing";
+  Form1->Resources().DatabasePath = db.Path() + ".missing";
   Form1->ConnectDatabase();
   EXPECT_TRUE(Form1->HTMLabel1->text().isEmpty());
 }

@@ -108,14 +108,14 @@ TEST_F(AlbumEditor, TemplateTextRoundTripsThroughTheEditor) {
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.what);
     testsupport::TestDatabase fresh;
-    if (Form1->IBDatabase1->Connected()) Form1->IBDatabase1->Close();
+    if (Form1->Resources().IBDatabase1->Connected()) Form1->Resources().IBDatabase1->Close();
     const QStringList size = tc.size.split(':');
     Execute(fresh.Path(), Categories(1) + QStringList{"insert into ALBUMY (ID, KATEGORIAID, KOLEJ, NAZWA, SZER, WYS, "
                                                       "PARAMS) values (10, 1, 1, 'A', " +
                                                       size[0] + ", " + size[1] + ", " +
                                                       (tc.stored.isEmpty() ? QString("null") : Sql(Crlf(tc.stored))) +
                                                       ")"});
-    Form1->DatabasePath = fresh.Path();
+    Form1->Resources().DatabasePath = fresh.Path();
     Form1->ConnectDatabase();
     QString mask;
     EXPECT_EQ(Edit([&] {
@@ -125,7 +125,7 @@ TEST_F(AlbumEditor, TemplateTextRoundTripsThroughTheEditor) {
               platform::mrOk);
     EXPECT_EQ(mask, tc.mask);
     EXPECT_EQ(Committed(fresh.Path(), "select PARAMS from ALBUMY"), QStringList{Crlf(tc.saved)});
-    Form1->IBDatabase1->Close();
+    Form1->Resources().IBDatabase1->Close();
   }
 }
 
@@ -216,11 +216,11 @@ TEST_F(AlbumEditor, OkRefusesTooLongTextsStaysOpenAndStoresNothing) {
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.what);
     testsupport::TestDatabase fresh;
-    if (Form1->IBDatabase1->Connected()) Form1->IBDatabase1->Close();
+    if (Form1->Resources().IBDatabase1->Connected()) Form1->Resources().IBDatabase1->Close();
     Execute(fresh.Path(), Categories(1) + QStringList{"insert into ALBUMY (ID, KATEGORIAID, KOLEJ, NAZWA, SZER, WYS, "
                                                       "PARAMS) values (10, 1, 1, 'A', 210, 297, " +
                                                       Sql(tc.params) + ")"});
-    Form1->DatabasePath = fresh.Path();
+    Form1->Resources().DatabasePath = fresh.Path();
     Form1->ConnectDatabase();
     dialogs->calls.clear();
     bool stayed = false;
@@ -243,7 +243,7 @@ TEST_F(AlbumEditor, OkRefusesTooLongTextsStaysOpenAndStoresNothing) {
     EXPECT_TRUE(dialogs->Of("message")[0].text.startsWith(tc.message)) << dialogs->Of("message")[0].text.toStdString();
     EXPECT_EQ(Committed(fresh.Path(), "select NAZWA from ALBUMY"), QStringList{"A"});
     EXPECT_EQ(Committed(fresh.Path(), "select count(*) from CENNIK"), QStringList{"0"});
-    Form1->IBDatabase1->Close();
+    Form1->Resources().IBDatabase1->Close();
   }
 }
 

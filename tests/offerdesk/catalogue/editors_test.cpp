@@ -65,9 +65,9 @@ TEST_F(CategoryEditor, ClosingAChangedCategoryAsksAndFollowsTheAnswer) {
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.what);
     testsupport::TestDatabase fresh;
-    Form1->IBDatabase1->Close();
+    Form1->Resources().IBDatabase1->Close();
     Execute(fresh.Path(), Categories(1));
-    Form1->DatabasePath = fresh.Path();
+    Form1->Resources().DatabasePath = fresh.Path();
     Form1->ConnectDatabase();
     dialogs->calls.clear();
     dialogs->messageAnswers = {tc.answer};
@@ -84,7 +84,7 @@ TEST_F(CategoryEditor, ClosingAChangedCategoryAsksAndFollowsTheAnswer) {
     EXPECT_EQ(asked[0].caption, QString("Edit Category"));
     EXPECT_EQ(Committed(fresh.Path(), "select NAZWA from KATEGORIE"), QStringList{tc.stored});
     EXPECT_EQ(Form1->sqlKategorie->State(), platform::DataSetState::Browse);
-    Form1->IBDatabase1->Close();  // before the file goes
+    Form1->Resources().IBDatabase1->Close();  // before the file goes
   }
 }
 
@@ -212,7 +212,7 @@ TEST_F(Materials, ANewSampleIsDroppedByCancelAndKeptAsItsBytesByOk) {
   WriteAll(file, jpeg);
   Open({"insert into SKORY (ID, KOLEJ, NAZWA, UKLAD) values (1, 1, 'Linen', 'K')"});
   {
-    platform::DataSet ds(Form1->IBTransaction1);
+    platform::DataSet ds(Form1->Resources().IBTransaction1);
     ds.SetSelectSQL("select * from SKORY");
     ds.Open();
     ds.Edit();
@@ -234,7 +234,7 @@ TEST_F(Materials, ANewSampleIsDroppedByCancelAndKeptAsItsBytesByOk) {
       Form_Materials->aEditExecute();
     });
     Form1->aMaterialsExecute();
-    platform::Query q(Form1->IBTransaction1);
+    platform::Query q(Form1->Resources().IBTransaction1);
     q.SetSQL("select FOTO from SKORY");
     q.Open();
     EXPECT_EQ(q.Fields(0).AsBytes(), ok ? jpeg : before) << (ok ? "OK" : "Cancel");

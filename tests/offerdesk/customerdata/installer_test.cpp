@@ -20,9 +20,9 @@ class InstallerTest : public odtest::OfferDeskTest {
     OfferDeskTest::SetUp();
     offerdesk::CreateForms();
     prog = programDir.path() + "/";
-    Form1->ProgramDir = prog;
-    Form1->DataFolder = dataDir;
-    Form1->CompanyIdent = "LAB7";
+    Form1->Resources().ProgramDir = prog;
+    Form1->Resources().DataFolder = dataDir;
+    Form1->Resources().CompanyIdent = "LAB7";
     odtest::WriteAll(prog + "Lang/OfferDesk.lang", odtest::ReadAll(VANTOR_SOURCE_DIR "/resources/Lang/OfferDesk.lang"));
     common::FunPublic->LoadLanguage();
     odtest::WriteAll(prog + "InstallScript.new", "; template\r\n#define MyAppName \"Template\"\r\n[Setup]\r\nAppName={#MyAppName}\r\n");
@@ -61,8 +61,8 @@ TEST_F(InstallerTest, NewScriptTakesItsDefaultsAndMustBeSavedBeforeGenerating) {
   ASSERT_TRUE(Form_Installer->aSaveExecute());
   EXPECT_FALSE(Form_Installer->Modified);
   EXPECT_EQ(Status(), script);
-  EXPECT_EQ(Form1->InstallScriptPath, script);
-  EXPECT_EQ(Form1->InnoSetupPath, compiler);
+  EXPECT_EQ(Form1->Resources().InstallScriptPath, script);
+  EXPECT_EQ(Form1->Resources().InnoSetupPath, compiler);
   const QByteArray saved = odtest::ReadAll(script);
   EXPECT_TRUE(saved.startsWith("#define MyInfoAfterFile \"\"\r\n"));
   EXPECT_TRUE(saved.contains("; template\r\n#define MyAppName \"Folivo 2\"\r\n[Setup]\r\nAppName={#MyAppName}\r\n"));
@@ -81,7 +81,7 @@ TEST_F(InstallerTest, NewScriptTakesItsDefaultsAndMustBeSavedBeforeGenerating) {
 TEST_F(InstallerTest, CompilerChecks) {
   const QString script = prog + "s.iss";
   odtest::WriteAll(script, "#define MyAppName \"x\"\r\n");
-  Form1->InstallScriptPath = script;
+  Form1->Resources().InstallScriptPath = script;
   odtest::WriteAll(prog + "ISCC.exe", "MZ");
   odtest::WriteAll(prog + "plain", "not executable");
   struct Case {
@@ -98,8 +98,8 @@ TEST_F(InstallerTest, CompilerChecks) {
   };
   for (const Case& c : cases) {
     dialogs->calls.clear();
-    Form1->InnoSetupPath = c.compiler;
-    Form1->CompilerLauncher = c.launcher;
+    Form1->Resources().InnoSetupPath = c.compiler;
+    Form1->Resources().CompilerLauncher = c.launcher;
     Form_Installer->DoShow();
     ASSERT_FALSE(Form_Installer->Modified) << c.compiler.toStdString();
     // The checked folders come from the script: point them at existing ones.
@@ -125,7 +125,7 @@ TEST_F(InstallerTest, CompilerChecks) {
 TEST_F(InstallerTest, EveryFieldMarksTheScriptChangedAndUnsafeValuesAreRefused) {
   const QString script = prog + "s.iss";
   odtest::WriteAll(script, "#define MyAppName \"x\"\r\n");
-  Form1->InstallScriptPath = script;
+  Form1->Resources().InstallScriptPath = script;
   Form_Installer->DoShow();
   ASSERT_FALSE(Form_Installer->Modified);
   Q_EMIT Form_Installer->AdvEdit1->Edit()->textEdited("a\"b");
@@ -154,8 +154,8 @@ TEST_F(InstallerTest, EveryFieldMarksTheScriptChangedAndUnsafeValuesAreRefused) 
 TEST_F(InstallerTest, AFailedSaveAsRemembersNothing) {
   const QString script = prog + "s.iss";
   odtest::WriteAll(script, "#define MyAppName \"x\"\r\n");
-  Form1->InstallScriptPath = script;
-  Form1->InnoSetupPath = "";
+  Form1->Resources().InstallScriptPath = script;
+  Form1->Resources().InnoSetupPath = "";
   Form_Installer->DoShow();
   Form_Installer->AdvEditBtn1->SetText(compiler);
   const QString status = Status();
@@ -167,15 +167,15 @@ TEST_F(InstallerTest, AFailedSaveAsRemembersNothing) {
     dialogs->saveAnswers << target;
     EXPECT_FALSE(Form_Installer->aSaveAsExecute());
     EXPECT_EQ(dialogs->Count("message"), 1) << "the failure is reported";
-    EXPECT_EQ(Form1->InstallScriptPath, script);
-    EXPECT_EQ(Form1->InnoSetupPath, "");
+    EXPECT_EQ(Form1->Resources().InstallScriptPath, script);
+    EXPECT_EQ(Form1->Resources().InnoSetupPath, "");
     EXPECT_EQ(Status(), status) << "still the script it was";
   }
   // A save that writes remembers both.
   dialogs->saveAnswers << prog + "t.iss";
   EXPECT_TRUE(Form_Installer->aSaveAsExecute());
-  EXPECT_EQ(Form1->InstallScriptPath, prog + "t.iss");
-  EXPECT_EQ(Form1->InnoSetupPath, compiler);
+  EXPECT_EQ(Form1->Resources().InstallScriptPath, prog + "t.iss");
+  EXPECT_EQ(Form1->Resources().InnoSetupPath, compiler);
 }
 
 // A missing icon shows the placeholder picture the build puts beside the

@@ -92,7 +92,7 @@ class StandardData : public OfferDeskTest {
     WriteLanguage("[Form_StandardData]\r\n7001=Save?\r\n7002=On\r\n7003=Off\r\n");
     offerdesk::CreateForms();
     common::FunPublic->LoadLanguage();
-    Form1->DatabasePath = file.Path();
+    Form1->Resources().DatabasePath = file.Path();
     Form1->ConnectDatabase();
     const char* rows[] = {
         "1, 'Name', 'Jan', 'Text', '', null, null",
@@ -103,9 +103,9 @@ class StandardData : public OfferDeskTest {
         "6, 'Size', 'M', 'ComboList', 'S\r\nM', null, null",
     };
     for (const char* r : rows)
-      Form1->IBTransaction1->ExecuteImmediate(
+      Form1->Resources().IBTransaction1->ExecuteImmediate(
           QString("insert into DANEKLIENTA (KOLEJ, NAZWA, WARTOSC, TYP, MASKA, VMIN, VMAX) values (%1)").arg(r));
-    Form1->IBTransaction1->CommitRetaining();
+    Form1->Resources().IBTransaction1->CommitRetaining();
     f = Form_StandardData;
     f->TableName = "DANEKLIENTA";
     f->ShowSymbolColumn = false;
@@ -120,7 +120,7 @@ class StandardData : public OfferDeskTest {
   }
   QStringList Names(bool committed = false) {
     platform::Database db;
-    platform::Transaction* tr = Form1->IBTransaction1;
+    platform::Transaction* tr = Form1->Resources().IBTransaction1;
     std::unique_ptr<platform::Transaction> other;
     if (committed) {
       db.SetDatabaseName(file.Path());
@@ -296,9 +296,9 @@ TEST_F(StandardData, NumberEditorNeverChangesTheTypedValue) {
     SCOPED_TRACE(std::string(tc.min) + ".." + tc.max + " typed " + tc.typed);
     f->Modified = false;
     f->close();
-    Form1->IBTransaction1->ExecuteImmediate(
+    Form1->Resources().IBTransaction1->ExecuteImmediate(
         QString("update DANEKLIENTA set VMIN = %1, VMAX = %2, WARTOSC = '0' where NAZWA = 'Copies'").arg(tc.min, tc.max));
-    Form1->IBTransaction1->CommitRetaining();
+    Form1->Resources().IBTransaction1->CommitRetaining();
     f->show();
     const QModelIndex cell = f->DBG1->model()->index(1, TForm_StandardData::colValue);
     f->DBG1->setCurrentIndex(cell);
