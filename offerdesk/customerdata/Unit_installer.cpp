@@ -22,6 +22,7 @@
 #include "offerdesk/resources.h"
 #include "platform/ui/dialogs.h"
 #include "platform/text/folders.h"
+#include "platform/ui/application.h"
 #include "platform/ui/propbridge.h"
 
 namespace offerdesk {
