@@ -7,7 +7,7 @@ use text and db, never the other way). Exits 1 when a circle is found.
 Usage: tools/includecircles.py [ROOT [FOLDER...]]   (not run by CI)"""
 import os, re, sys
 root = sys.argv[1] if len(sys.argv) > 1 else '.'
-dirs = sys.argv[2:] or ['common', 'platform', 'layoutplanner', 'orderextractor']
+dirs = sys.argv[2:] or ['common', 'platform', 'offerdesk', 'layoutplanner', 'orderextractor']
 inc = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 edges = {}
 for d in dirs:

@@ -14,7 +14,7 @@
 
 #include "common/pictures.h"
 #include "offerdesk/resources.h"
-#include "offerdesk/look/lookapply.h"
+#include "offerdesk/look/looklog.h"
 #include "offerdesk/look/lookpreview.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"

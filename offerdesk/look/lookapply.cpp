@@ -16,16 +16,6 @@ using common::TIniStrings;
 
 namespace {
 
-TLookLog& LogHook() {
-  static TLookLog hook;
-  return hook;
-}
-
-// The program's log, handed in at start-up.
-TLookLog& ProgramLog() {
-  static TLookLog log;
-  return log;
-}
 
 TLookComponent* Comp(QObject* o) { return dynamic_cast<TLookComponent*>(o); }
 TPvControl* Control(QObject* o) { return dynamic_cast<TPvControl*>(o); }
@@ -88,56 +78,11 @@ common::TFontSpec LookFont(const QString& v) {
   return f;
 }
 
-struct TReportPass {
-  int depth = 0;
-  QSet<QString> shown;
-};
-TReportPass& Pass() {
-  static TReportPass pass;
-  return pass;
-}
 
-// Within a pass a text is shown once: one bad line reaches every component
-// that shares its key, and one box per component would bury the editor.
-bool FirstInPass(const QString& text) {
-  if (Pass().depth == 0) return true;
-  if (Pass().shown.contains(text)) return false;
-  Pass().shown.insert(text);
-  return true;
-}
 
-// The plain boxes of unknown types and value kinds: logged every time,
-// shown once a pass.
-void ReportLook(const QString& tag, const QString& text) {
-  const bool first = FirstInPass(text);
-  if (LogHook()) LogHook()(tag, text, first);
-  else if (ProgramLog()) ProgramLog()(tag, text, false);
-  if (first) platform::ShowMessage(text);
-}
 
 }  // namespace
 
-TLookReportPass::TLookReportPass() {
-  if (Pass().depth++ == 0) Pass().shown.clear();
-}
-
-TLookReportPass::~TLookReportPass() { --Pass().depth; }
-
-void SetLookLogForTests(TLookLog log) { LogHook() = std::move(log); }
-
-void SetLookLog(TLookLog log) { ProgramLog() = std::move(log); }
-
-void LogLook(const QString& tag, const QString& message, bool show) {
-  if (show && !FirstInPass(tag + u'\n' + message)) show = false;
-  if (LogHook()) {
-    LogHook()(tag, message, show);
-    if (show) platform::ShowMessage(tag + u'\n' + message);
-  } else if (ProgramLog()) {
-    ProgramLog()(tag, message, show);
-  } else if (show) {
-    platform::ShowMessage(tag + u'\n' + message);
-  }
-}
 
 // --- keys and paths ------------------------------------------------------------------
 
@@ -358,16 +303,6 @@ void ApplyFileGridLook(TForm_Interface2* form, TPvControl* c, const TIniStrings&
 
 }  // namespace
 
-void RepaintControlTree(QWidget* control) {
-  try {
-    if (!control) return;
-    control->update();
-    for (QObject* ch : control->children())
-      if (auto* w = qobject_cast<QWidget*>(ch)) RepaintControlTree(w);
-  } catch (const std::exception& e) {
-    LogLook(QStringLiteral("UI2.O.580"), QString::fromStdString(e.what()), false);
-  }
-}
 
 void ApplyLookToPreview(TForm_Interface2* form, TIniStrings& values) {
   const TLookReportPass pass;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "offerdesk/look/looklog.h"
 #include "platform/ui/propbridge.h"
 
 namespace offerdesk {
@@ -387,6 +388,17 @@ void RegisterPreviewLookClasses() {
   Reg("TAdvAppStyler", "", {});
   Reg("TAdvFormStyler", "", {});
   Reg("TAdvPanelStyler", "", {});
+}
+
+void RepaintControlTree(QWidget* control) {
+  try {
+    if (!control) return;
+    control->update();
+    for (QObject* ch : control->children())
+      if (auto* w = qobject_cast<QWidget*>(ch)) RepaintControlTree(w);
+  } catch (const std::exception& e) {
+    LogLook(QStringLiteral("UI2.O.580"), QString::fromStdString(e.what()), false);
+  }
 }
 
 }  // namespace offerdesk

@@ -21,6 +21,13 @@ class QStackedWidget;
 
 namespace offerdesk {
 
+// The ranges look numbers are held to when applied: sizes and positions,
+// margins and the selection frame's width, percentages, font sizes.
+constexpr int kLookIntLimit = 100000;
+constexpr int kLookMarginLimit = 1000;
+constexpr int kLookPercentLimit = 1000;
+constexpr int kLookFontSizeLimit = 500;
+
 // A persistent part of a component (a fill, a pen, a tab appearance).
 class TLookPart : public TLookObject {
  public:
@@ -233,5 +240,9 @@ void Label34_OnClick(TForm_Interface2* form, TPvControl* label);
 void StoreLabelPosition(TForm_Interface2* form, TPvControl* label);
 
 QColor LookQColor(common::TColor c);
+
+// Repaints a control and every control inside it (a look change can reach
+// any of them).
+void RepaintControlTree(QWidget* control);
 
 }  // namespace offerdesk
