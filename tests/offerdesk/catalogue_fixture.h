@@ -12,20 +12,6 @@
 
 namespace odtest {
 
-// Runs statements on a database file through a connection of its own.
-inline void Execute(const QString& path, const QStringList& statements) {
-  platform::Database db;
-  db.SetDatabaseName(path);
-  db.Open();
-  platform::Transaction tr(&db);
-  for (const QString& s : statements) {
-    tr.ExecuteImmediate(s);
-    tr.CommitRetaining();
-  }
-  tr.Commit();
-  db.Close();
-}
-
 // Rows of a query as "a:b:c" texts, read through a connection of its own:
 // what another program would see, that is, what was committed.
 inline QStringList Committed(const QString& path, const QString& sql) {

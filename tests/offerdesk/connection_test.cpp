@@ -14,20 +14,6 @@ using offerdesk::Form1;
 
 namespace {
 
-// Runs statements on a database file through a connection of its own.
-void Execute(const QString& path, const QStringList& statements) {
-  platform::Database db;
-  db.SetDatabaseName(path);
-  db.Open();
-  platform::Transaction tr(&db);
-  for (const QString& s : statements) {
-    tr.ExecuteImmediate(s);
-    tr.CommitRetaining();
-  }
-  tr.Commit();
-  db.Close();
-}
-
 int CountRows(const QString& table) {
   platform::Query q(Form1->Resources().IBTransaction1);
   q.SetSQL("select count(*) from " + table);

@@ -11,6 +11,7 @@
 #include "offerdesk/errorlog.h"
 #include "offerdesk/resources.h"
 #include "offerdesk/startup.h"
+#include "platform/db/fbdb.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/text/folders.h"
@@ -81,5 +82,19 @@ class OfferDeskTest : public ::testing::Test {
   platform::ScriptedDialogs* dialogs = nullptr;
   std::unique_ptr<platform::DialogService> previous;
 };
+
+// Runs statements on a database (a file or a server name) through a connection of its own.
+inline void Execute(const QString& path, const QStringList& statements) {
+  platform::Database db;
+  db.SetDatabaseName(path);
+  db.Open();
+  platform::Transaction tr(&db);
+  for (const QString& s : statements) {
+    tr.ExecuteImmediate(s);
+    tr.CommitRetaining();
+  }
+  tr.Commit();
+  db.Close();
+}
 
 }  // namespace odtest

@@ -15,19 +15,6 @@ QString RoleScript() {
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// Statements run as the server's administrator.
-void AsAdministrator(const QString& database, const QStringList& statements) {
-  platform::Database db;
-  db.SetDatabaseName(database);
-  db.Open();
-  platform::Transaction tr(&db);
-  for (const QString& s : statements) {
-    tr.ExecuteImmediate(s);
-    tr.CommitRetaining();
-  }
-  tr.Commit();
-}
-
 class ServerLogin : public CatalogueTest {};
 
 TEST_F(ServerLogin, ALoginGrantedTheRoleOpensAndEditsTheCatalogue) {
@@ -47,7 +34,7 @@ TEST_F(ServerLogin, ALoginGrantedTheRoleOpensAndEditsTheCatalogue) {
     admin.Open();
     ASSERT_NO_THROW(platform::RunScript(admin, script));
   }
-  AsAdministrator(name, {"create user LABDESK password 'desk-pass' using plugin Srp",
+  Execute(name, {"create user LABDESK password 'desk-pass' using plugin Srp",
                          "create user STRANGER password 'other-pass' using plugin Srp", "grant OFFERDESK to LABDESK"});
 
   const struct {
