@@ -32,6 +32,10 @@ QString QtInputMask(const QString& editMask) {
         i = editMask.size();  // the fields after the mask are ours to set
         continue;
       case u'\\':
+        // Qt's masks end at their first ";", escaped or not, so a literal ";"
+        // cannot be shown: such a mask would reshape every value it holds.
+        // The value is then edited as plain text instead.
+        if (i + 1 < editMask.size() && editMask[i + 1] == u';') return {};
         if (i + 1 < editMask.size()) out += QtLiteral(editMask[++i]);
         continue;
       case u'L': out += u'A'; continue;

@@ -40,6 +40,7 @@ TEST(EditMask, WindowsMasksInQtsForm) {
       {"\\0\\L0", "\\0L9; "},  // escaped mask characters are literals
       {"+48 000_000", "+48 999 999; "},
       {"DH[x]", "\\D\\H\\[\\x\\]; "},  // Qt's own mask characters as literals
+      {"00\\;00", ""},  // a literal ";" has no form in Qt's masks: plain text
   };
   for (const Case& c : cases) EXPECT_EQ(offerdesk::QtInputMask(c.vcl), QString(c.qt)) << c.vcl;
 }
