@@ -180,7 +180,7 @@ bool WriteLookFile(const QString& path, const TIniStrings& values, QString* erro
 }
 
 QString TRefusedLookRow::Text() const {
-  return QStringLiteral("[%1] %2: %3 characters").arg(Key, Name).arg(Value.size());
+  return QStringLiteral("[%1] %2: %3 characters").arg(Key, Name, QString::number(Value.size()));
 }
 
 std::vector<TRefusedLookRow> RefuseLongLookValues(TIniStrings& values) {

@@ -297,7 +297,7 @@ QString AddressText(const struct sockaddr* a) {
     inet_ntop(AF_INET6, &in->sin6_addr, host, sizeof host);
     port = ntohs(in->sin6_port);
   }
-  return QStringLiteral("%1 port %2").arg(QString::fromLatin1(host)).arg(port);
+  return QStringLiteral("%1 port %2").arg(QString::fromLatin1(host), QString::number(port));
 }
 
 // The TCP connection is made here, within the connection time-out alone:
@@ -343,7 +343,7 @@ curl_socket_t ConnectSocket(RunState* st, const struct curl_sockaddr* address) {
       return fail(QStringLiteral("Failed to connect to %1: %2").arg(where, QString::fromLocal8Bit(strerror(errno))));
     waited += step;
     if (waited >= limit)
-      return fail(QStringLiteral("Failed to connect to %1: connection timed out after %2 ms").arg(where).arg(limit));
+      return fail(QStringLiteral("Failed to connect to %1: connection timed out after %2 ms").arg(where, QString::number(limit)));
   }
   int err = 0;
   socklen_t len = sizeof err;
