@@ -55,13 +55,19 @@ QByteArray ToWindows1250(const QString& text) {
 }
 
 QString DecodeText(const QByteArray& bytes) {
-  if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+  // Only the first mark says the encoding; a second one right behind it is
+  // text and stays, so that reading and writing again keeps the file's bytes.
+  constexpr auto keep = QStringConverter::Flag::ConvertInitialBom;
+  if (bytes.startsWith("\xEF\xBB\xBF")) {
+    QStringDecoder dec(QStringDecoder::Utf8, keep);
+    return dec(bytes.mid(3));
+  }
   if (bytes.startsWith("\xFF\xFE")) {
-    QStringDecoder dec(QStringDecoder::Utf16LE);
+    QStringDecoder dec(QStringDecoder::Utf16LE, keep);
     return dec(bytes.mid(2));
   }
   if (bytes.startsWith("\xFE\xFF")) {
-    QStringDecoder dec(QStringDecoder::Utf16BE);
+    QStringDecoder dec(QStringDecoder::Utf16BE, keep);
     return dec(bytes.mid(2));
   }
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -31,6 +31,19 @@ TEST(DecodeText, EveryEncodingGivesTheSameText) {
   EXPECT_EQ(DecodeText("plain ascii"), QString("plain ascii"));
 }
 
+// Only the first mark is taken as the encoding: a second one is text, so a
+// file read and written again keeps it.
+TEST(DecodeText, ASecondMarkStaysAsText) {
+  const QString text = QChar(0xFEFF) + QStringLiteral("Host=ftp.lab.pl");
+  for (auto enc : {TextEncoding::Utf8Bom, TextEncoding::Utf16LeBom}) {
+    const QByteArray bytes = EncodeText(text, enc);
+    EXPECT_EQ(DecodeText(bytes), text) << int(enc);
+    EXPECT_EQ(EncodeText(DecodeText(bytes), enc), bytes) << int(enc);
+  }
+  QByteArray be("\xFE\xFF\xFE\xFF\x00H", 6);
+  EXPECT_EQ(DecodeText(be), QString(QChar(0xFEFF)) + u'H');
+}
+
 TEST(TextFiles, LinesAreWrittenWithCrLfAndReadBack) {
   QTemporaryDir dir;
   const QString path = dir.filePath("a.txt");
