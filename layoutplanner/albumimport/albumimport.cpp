@@ -178,7 +178,7 @@ struct TSheetRow {
 };
 
 QString LeftOutLine(int sheetKolej, const QString& where, const QString& stored) {
-  return QStringLiteral("Left out at import: sheet %1, %2: ").arg(sheetKolej).arg(where) +
+  return QStringLiteral("Left out at import: sheet %1, %2: ").arg(QString::number(sheetKolej), where) +
          (stored.isEmpty() ? QStringLiteral("(no file name)") : stored);
 }
 
@@ -245,7 +245,7 @@ class TConverter {
     if (path.isEmpty()) return QString();
     if (auto rest = CutCustomerPath(path, subFolder, opt_.CustomerDataDir)) return *rest;
     res_.SkippedFiles = true;
-    res_.LeftOut << LeftOutLine(sheetKolej_, QStringLiteral("object %1 (%2) %3").arg(objectKolej_).arg(objectType_, value),
+    res_.LeftOut << LeftOutLine(sheetKolej_, QStringLiteral("object %1 (%2) %3").arg(QString::number(objectKolej_), objectType_, value),
                                 path);
     return QString();
   }
