@@ -56,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto container = TExportContainer::FromText(text);
   FUZZ_CHECK(container->Size() == decodedSize);
   form->FillerModulus = 13;
+  // The same input must take the same path every time it runs.
+  form->SeedRandom(1);
   const int pages = form->ReadExportHeader(*container);
   for (int page = 1; page <= pages && page <= 16; ++page) {
     // Smallest record: name, seed, stored length and one picture byte.
