@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "fuzzsupport.h"
 #include "layoutplanner/render/renderer.h"
@@ -71,6 +72,9 @@ QString Colour(Input& in) { return QString::asprintf("%08X", in.Word()); }
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::EnsureApplication();
   work = new QTemporaryDir;  // lives as long as the process
+  // libFuzzer ends with exit(): remove the scratch folder then, so no run
+  // leaves one behind in the temporary folder.
+  std::atexit([] { delete work; work = nullptr; });
   const QString root = work->path() + u'/';
   folders = TRenderFolders::Under(root + "prog/", root + "data/");
   for (const char* name : {"ObjPhoto.png", "ObjText.png", "ObjCalendar.png"}) {
