@@ -687,12 +687,13 @@ TXmlNode* TForm1::GetLayoutNode(int index) const { return layoutplanner::GetLayo
 
 void TForm1::ShowALModel() { StatusBar1->SetPanelText(2, ALModel); }
 
-void TForm1::LoadScenario(const QString& fileName) {
+void TForm1::LoadScenario(const QString& fileName, QStringList importLeftOut) {
   Nodes = TScenarioNodes();
   ImportLeftOut.clear();
   QString error;
   if (LoadScenarioDocument(XMLDoc1, fileName, Nodes, &error)) {
     ALModel = ReadAttrText(Nodes.Root, QStringLiteral("ALModel"), QString());
+    ImportLeftOut = std::move(importLeftOut);
   } else {
     ALModel.clear();
     platform::ShowMessage(LT(1005) + u'\n' + fileName + QStringLiteral("\n\n") + error);
@@ -744,7 +745,8 @@ bool TForm1::aScenarioSaveAsExecute() {
   SaveDocumentTo(newName);
   CopyScenarioPicture(oldName, newName);  // failures ignored
   DeleteScenarioThumbnail(newName);
-  LoadScenario(newName);
+  // The same scenario under its new name: what its import left out stays listed.
+  LoadScenario(newName, ImportLeftOut);
   ScenarioDir = platform::ExtractFilePath(newName);
   UpdateActions();
   return true;

@@ -163,8 +163,10 @@ class TForm1 : public platform::TForm, public TImportTarget {
   // The question about unsaved changes; false means "stay".
   bool AskSaveChanges();
   void TranslatorMessage(const QString& text);
-  // Opens a scenario file and refreshes every view.
-  void LoadScenario(const QString& fileName);
+  // Opens a scenario file and refreshes every view. The import's left-out
+  // lines go with the scenario they came with: they are dropped, unless the
+  // file is that scenario written anew (Save as) and the caller hands them on.
+  void LoadScenario(const QString& fileName, QStringList importLeftOut = {});
   // Whether Save may write under the current name.
   bool FileNameMatchesModel() const;
   QString DefaultFileName() const;

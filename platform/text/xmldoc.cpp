@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/text/textfile.h"
@@ -213,6 +216,63 @@ QString DeclaredStandalone(const QByteArray& bytes) {
   return m.hasMatch() ? m.captured(2) : QString();
 }
 
+// The document as the stream reader decoded it, so that its character
+// offsets point into it: a byte-order mark or the UTF-16 shape of "<" wins,
+// else the declared encoding, else UTF-8.
+QString DecodedSource(const QByteArray& bytes, QStringView declared) {
+  QStringDecoder decoder;
+  const auto detected = QStringConverter::encodingForData(bytes, u'<');
+  if (detected && *detected != QStringConverter::Utf8)
+    decoder = QStringDecoder(*detected);
+  else if (!declared.isEmpty())
+    decoder = QStringDecoder(declared.toUtf8().constData());
+  if (!decoder.isValid()) decoder = QStringDecoder(QStringConverter::Utf8);
+  return decoder(bytes);
+}
+
+// The text of a document type declaration with its leading blanks left out,
+// as the reader hands it over.
+QStringView WithoutLeadingBlanks(QStringView v) {
+  qsizetype lead = 0;
+  while (lead < v.size() && v[lead].isSpace()) ++lead;
+  return v.mid(lead);
+}
+
+// Where a top-level token of the prolog began, and how many top-level nodes
+// stood before it.
+struct PrologMark {
+  qint64 offset;
+  int nodes;
+};
+
+// The document type declaration as the file wrote it. The reader hands it
+// over with its character references replaced and its line ends folded, and
+// such a text written back is another declaration or no XML at all (a
+// "&#34;" inside a literal comes out as a third quote). It reports the
+// comments and processing instructions of the internal subset first, as
+// tokens of their own: the declaration begins with the first token of the
+// prolog whose text does, and `nodesBefore` tells how many top-level nodes
+// came before it. What is cut out must be read again into the very
+// declaration the reader saw; else nothing is returned.
+std::optional<QString> DeclarationAsWritten(const QString& source, const std::vector<PrologMark>& prolog, qint64 to,
+                                            QStringView asRead, int* nodesBefore) {
+  if (to > source.size()) return std::nullopt;
+  const auto start = std::find_if(prolog.begin(), prolog.end(), [&](const PrologMark& m) {
+    return m.offset >= 0 && m.offset < to &&
+           WithoutLeadingBlanks(QStringView(source).mid(m.offset, to - m.offset)).startsWith(u"<!DOCTYPE");
+  });
+  if (start == prolog.end()) return std::nullopt;
+  const QString written = WithoutLeadingBlanks(QStringView(source).mid(start->offset, to - start->offset)).toString();
+  QXmlStreamReader again(written);
+  again.setNamespaceProcessing(false);
+  while (!again.atEnd() && again.tokenType() != QXmlStreamReader::DTD) again.readNext();
+  if (again.tokenType() != QXmlStreamReader::DTD || again.characterOffset() != written.size() ||
+      WithoutLeadingBlanks(again.text()) != WithoutLeadingBlanks(asRead))
+    return std::nullopt;
+  *nodesBefore = start->nodes;
+  return written;
+}
+
 }  // namespace
 
 QString XmlEscapeText(const QString& s) { return Escape(s, TextReplacement); }
@@ -393,7 +453,12 @@ bool TXmlDocument::LoadFromBytes(const QByteArray& bytes, QString* error) {
   qint64 startOffset = -1;
   int depth = 0;
   QString refused;  // why the document is refused beyond the reader's own errors
+  QString source;  // the decoded document, made when a declaration needs it
+  qint64 tokenStart = 0;  // where the token before the next one ended
+  std::vector<PrologMark> prolog;
+  bool inProlog = true;
   while (!r.atEnd() && refused.isEmpty()) {
+    if (inProlog) prolog.push_back({tokenStart, top_.ChildCount()});
     const auto token = r.readNext();
     switch (token) {
       case QXmlStreamReader::StartDocument:
@@ -402,12 +467,35 @@ bool TXmlDocument::LoadFromBytes(const QByteArray& bytes, QString* error) {
         standalone_ = r.isStandaloneDocument() ? QStringLiteral("yes") : DeclaredStandalone(bytes);
         break;
       case QXmlStreamReader::DTD: {
-        // The reader hands over the blanks before the declaration as part of
-        // it; the writer puts each top-level node on a line of its own.
-        QString dtd = Legal(r.text());
-        qsizetype lead = 0;
-        while (lead < dtd.size() && dtd[lead].isSpace()) ++lead;
-        top_.AppendChild(std::make_unique<TXmlNode>(TXmlNode::Kind::DocumentType, QString(), dtd.mid(lead)));
+        // The reader takes one anywhere, even inside an element, and more
+        // than once; written back it would stand where XML allows none.
+        if (!inProlog ||
+            std::any_of(top_.children_.begin(), top_.children_.end(),
+                        [](const auto& c) { return c->kind_ == TXmlNode::Kind::DocumentType; })) {
+          refused = QStringLiteral("A document type declaration may stand only once, before the root element "
+                                   "(line %1).")
+                        .arg(r.lineNumber());
+          break;
+        }
+        if (source.isNull()) source = DecodedSource(bytes, encoding_);
+        int nodesBefore = 0;
+        const auto written = DeclarationAsWritten(source, prolog, r.characterOffset(), r.text(), &nodesBefore);
+        if (!written) {
+          refused = QStringLiteral("The document type declaration cannot be kept as the file writes it (line %1).")
+                        .arg(r.lineNumber());
+          break;
+        }
+        // The reader lets control characters and NUL through here.
+        if (Clean(*written) != *written) {
+          refused = QStringLiteral("The document type declaration holds a character XML does not allow (line %1).")
+                        .arg(r.lineNumber());
+          break;
+        }
+        // Comments and processing instructions of its internal subset are
+        // part of its text. The writer puts each top-level node on a line of
+        // its own, so the blanks before it are not kept.
+        while (top_.ChildCount() > nodesBefore) top_.RemoveChild(top_.ChildCount() - 1);
+        top_.AppendChild(std::make_unique<TXmlNode>(TXmlNode::Kind::DocumentType, QString(), *written));
         break;
       }
       case QXmlStreamReader::StartElement: {
@@ -476,6 +564,10 @@ bool TXmlDocument::LoadFromBytes(const QByteArray& bytes, QString* error) {
       default:
         break;
     }
+    // Without a declaration the reader has already looked past the start.
+    const bool bareStart = token == QXmlStreamReader::StartDocument && r.documentVersion().isEmpty();
+    tokenStart = bareStart ? 0 : r.characterOffset();
+    inProlog = inProlog && token != QXmlStreamReader::StartElement;
   }
   if (!refused.isEmpty() || r.hasError() || !DocumentElement()) {
     const QString msg = !refused.isEmpty() ? refused

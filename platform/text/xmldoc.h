@@ -35,7 +35,8 @@ class TXmlNode {
   bool IsElement() const { return kind_ == Kind::Element; }
   // Element name, processing-instruction target or entity name.
   const QString& NodeName() const { return name_; }
-  // Text, comment text, processing-instruction data or document-type text.
+  // Text, comment text, processing-instruction data, or the document type
+  // declaration as the file wrote it (character references unreplaced).
   const QString& NodeValue() const { return value_; }
   void SetNodeValue(const QString& v) { value_ = v; }
   TXmlNode* Parent() const { return parent_; }
@@ -127,7 +128,9 @@ class TXmlDocument {
 
   // ---- reading and writing ----
   // Parses XML bytes (the byte-order mark or declaration decides the
-  // encoding). On failure the document is cleared and `error` says why.
+  // encoding). On failure the document is cleared and `error` says why;
+  // a document type declaration that is not before the root element, or
+  // that could not be written back as it stands, is a failure too.
   bool LoadFromBytes(const QByteArray& bytes, QString* error = nullptr);
   // Reads a file; sets FileName on success.
   bool LoadFromFile(const QString& path, QString* error = nullptr);

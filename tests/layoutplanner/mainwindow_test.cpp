@@ -236,6 +236,60 @@ TEST_F(MainWindow, BrokenFileLeavesNoDocument) {
   }
 }
 
+// Files with a document type as a lab might meet them: each one that opens is
+// saved, closed and opened again the same, and saved again to the same
+// bytes; the others are refused with the reason.
+TEST_F(MainWindow, DocumentTypesReopenAfterSaveOrAreRefusedWithTheReason) {
+  const QString body = "<Scenario ALModel=\"AB12\"><Info><Name>&n;</Name></Info><Group/></Scenario>";
+  static const char kControl[] = "<!DOCTYPE Scenario\x01\0 [<!ENTITY n \"x\">]>";
+  struct Case {
+    const char* what;
+    QByteArray file;
+    QString name;         // read from the file (the reader folds a CR the entity holds), "" when refused
+    const char* refusal;  // the reason shown, "" when it opens
+  };
+  const QList<Case> cases = {
+      {"quote reference", ("<!DOCTYPE Scenario [<!ENTITY n \"&#34;\">]>\r\n" + body).toUtf8(), "\"", ""},
+      {"percent reference", ("<!DOCTYPE Scenario [<!ENTITY n \"&#37;\">]>\r\n" + body).toUtf8(), "%", ""},
+      {"carriage return reference", ("<!DOCTYPE Scenario [<!ENTITY n \"x&#13;y\">]>" + body).toUtf8(), "x\ny", ""},
+      {"reference to a reference", ("<!DOCTYPE Scenario [<!ENTITY n \"&#38;#60;\">]>" + body).toUtf8(), "<", ""},
+      {"control characters", QByteArray(kControl, sizeof kControl - 1) + body.toUtf8(), "",
+       "The document type declaration holds a character XML does not allow (line 1)."},
+      {"inside the root element",
+       "<Scenario ALModel=\"AB12\"><Group/><!DOCTYPE x [<!ENTITY e \"y\">]>&e;</Scenario>", "",
+       "A document type declaration may stand only once, before the root element (line 1)."},
+  };
+  TForm1* f = Start();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = dir + QString("t%1.AB12.scenar").arg(++n);
+    WriteAll(path, c.file);
+    dialogs->calls.clear();
+    Open(path);
+    if (*c.refusal) {
+      const auto msgs = dialogs->Of("message");
+      ASSERT_EQ(msgs.size(), 1);
+      EXPECT_EQ(msgs[0].text, "The scenario file could not be opened:\n" + path + "\n\n" + c.refusal);
+      EXPECT_FALSE(f->HasDocument());
+      continue;
+    }
+    ASSERT_EQ(dialogs->Count("message"), 0);
+    EXPECT_EQ(ReadChildText(f->Nodes.Info, "Name"), c.name);
+    Edit(c.name);  // an edit that changes nothing, so Save writes
+    ASSERT_TRUE(f->aScenarioSaveExecute());
+    const QByteArray once = ReadAll(path);
+    f->aScenarioNew->trigger();
+    Open(path);
+    ASSERT_EQ(dialogs->Count("message"), 0);
+    ASSERT_TRUE(f->HasDocument());
+    EXPECT_EQ(ReadChildText(f->Nodes.Info, "Name"), c.name);
+    Edit(c.name);
+    ASSERT_TRUE(f->aScenarioSaveExecute());
+    EXPECT_EQ(ReadAll(path), once);
+  }
+}
+
 TEST_F(MainWindow, CloseQuestionAnswers) {
   // answer to the question; the file's name matches its model or not; what
   // the save dialog answers ("" cancels); whether the file is write-protected.

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "common/Unit_funpublic.h"
@@ -435,4 +436,61 @@ TEST_F(ImportDialog, AsksBeforeReplacingAndKeepsTheScenarioWhenTheImportFails) {
     EXPECT_EQ(lines[0], "Left out at import: sheet 2, object 7 (KALENDARZ) PLIK: \\\\serwer\\kal\\2027.png");
     EXPECT_EQ(lines[1], "Left out at import: sheet 2, background Plik2: E:\\Zdjecia\\b.jpg");
   }
+}
+
+// Save as is the only way to save an imported new scenario, and it opens the
+// file it wrote: that is still the imported scenario, so the names its import
+// left out stay at the head of the missing-files list until another scenario
+// is opened.
+TEST_F(ImportDialog, LeftOutNamesStayListedThroughSaveAsUntilAnotherScenarioOpens) {
+  const QString album = Album(FullAlbum(), "good.fol2");
+  const QStringList leftOut = {"Left out at import: sheet 2, object 7 (KALENDARZ) PLIK: \\\\serwer\\kal\\2027.png",
+                               "Left out at import: sheet 2, background Plik2: E:\\Zdjecia\\b.jpg"};
+  auto head = [](const QStringList& lines) { return lines.mid(0, 2); };
+  // The modal windows as a user answers them: the import dialog imports the
+  // album, the missing-files list is read and closed.
+  QList<QStringList> listed;
+  bool imported = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (Form_Import->isVisible() && !imported) {
+      imported = true;
+      Form_Import->edSourceAlbum->setText(album);
+      Form_Import->btnImportClick();
+    } else if (Form_ErrorList->isVisible() && Form_ErrorList->ModalResult() == platform::mrNone) {
+      listed << Form_ErrorList->Lines();
+      Form_ErrorList->SetModalResult(platform::mrOk);
+    }
+  });
+  poll.start(5);
+
+  dialogs->messageAnswers << platform::mrYes << platform::mrOk;  // replace the layouts; files skipped
+  Form1->aImport->trigger();
+  ASSERT_TRUE(imported);
+  ASSERT_EQ(listed.size(), 1);
+  EXPECT_EQ(head(listed[0]), leftOut);
+  ASSERT_TRUE(Form1->aScenarioSaveAs->isEnabled());
+
+  const QString saved = dir.filePath("Wesele.FEDN80.scenar");
+  dialogs->saveAnswers << saved;
+  Form1->aScenarioSaveAs->trigger();
+  EXPECT_EQ(Form1->XMLDoc1.FileName(), saved);
+  EXPECT_FALSE(Form1->XMLDoc1.Modified());
+  ASSERT_EQ(listed.size(), 2);  // the reopened file's list is shown, left-out names first
+  EXPECT_EQ(head(listed[1]), leftOut);
+  EXPECT_EQ(head(Form_ErrorList->Lines()), leftOut);
+  // Redrawing and saving in place keep them too.
+  Form1->FillLayoutGrid();
+  Form1->XMLDoc1.SetModified(true);
+  Form1->aScenarioSave->trigger();
+  EXPECT_EQ(head(Form_ErrorList->Lines()), leftOut);
+  EXPECT_TRUE(Form1->aErrors->isEnabled());
+
+  // Opening a scenario, even this one, starts its list afresh.
+  dialogs->openAnswers << QStringList{saved};
+  Form1->aScenarioOpen->trigger();
+  poll.stop();
+  EXPECT_EQ(Form1->XMLDoc1.FileName(), saved);
+  ASSERT_FALSE(Form_ErrorList->Lines().isEmpty());  // the thumbnails still miss the album's pictures
+  for (const QString& line : Form_ErrorList->Lines()) EXPECT_FALSE(line.startsWith("Left out at import")) << line.toStdString();
 }

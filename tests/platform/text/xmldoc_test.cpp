@@ -94,24 +94,119 @@ TEST(XmlDocument, DeclarationAndDocumentTypeSurviveOpenSaveCycles) {
   }
 }
 
-// The stream reader lets a few characters through that XML cannot hold (a
-// NUL inside the document type); the tree drops them as it reads, so what
-// was read is what is written and read back.
-TEST(XmlDocument, CharactersXmlCannotHoldAreDroppedAtRead) {
-  static const char kFile[] = "<?xml version=\"1.0\"?>\r\n<!DOCTYPE Scen\0\0ario>\r\n<Scenario/>";
-  const QByteArray file(kFile, sizeof kFile - 1);
-  TXmlDocument first;
-  ASSERT_TRUE(first.LoadFromBytes(file));
-  ASSERT_EQ(first.Top()->ChildCount(), 2);
-  EXPECT_EQ(first.Top()->Child(0)->NodeValue(), "<!DOCTYPE Scenario>");
-  TXmlDocument second;
-  ASSERT_TRUE(second.LoadFromBytes(first.SaveToBytes()));
-  EXPECT_EQ(second.Top()->Child(0)->NodeValue(), first.Top()->Child(0)->NodeValue());
-  EXPECT_EQ(second.SaveToBytes(), first.SaveToBytes());
-  // In a name such a character would make another name (here a second
-  // "Count"): the document is refused.
+// In a name a character XML cannot hold would make another name (here a
+// second "Count"): the document is refused.
+TEST(XmlDocument, NamesWithCharactersXmlCannotHoldAreRefused) {
   TXmlDocument named;
   QString error;
   EXPECT_FALSE(named.LoadFromBytes("<Group Count=\"2\" Count\x01=\"1\"/>", &error));
   EXPECT_TRUE(error.contains("name")) << error.toStdString();
+}
+
+namespace {
+
+QByteArray Utf16(const QString& text) {
+  QByteArray out("\xFF\xFE");
+  out.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  return out;
+}
+
+// Load, save, load: the same tree; the second save writes the first one's bytes.
+void ExpectStableCycle(const TXmlDocument& first) {
+  const QByteArray once = first.SaveToBytes();
+  TXmlDocument second;
+  QString error;
+  ASSERT_TRUE(second.LoadFromBytes(once, &error)) << error.toStdString();
+  ASSERT_EQ(second.Top()->ChildCount(), first.Top()->ChildCount());
+  for (int i = 0; i < first.Top()->ChildCount(); ++i)
+    EXPECT_EQ(second.Top()->Child(i)->NodeValue(), first.Top()->Child(i)->NodeValue()) << i;
+  EXPECT_EQ(second.DocumentElement()->Text(), first.DocumentElement()->Text());
+  EXPECT_EQ(second.SaveToBytes(), once);
+}
+
+}  // namespace
+
+// The reader hands the declaration over with its character references
+// replaced and its line ends folded; written back like that, "&#34;" became
+// a third quote (no XML), and "&#13;" or "&#38;#60;" changed at every save.
+TEST(XmlDocument, DocumentTypeIsWrittenBackAsTheFileWroteIt) {
+  struct Case {
+    const char* what;
+    QByteArray file;
+    QString declaration;  // as the saved text must hold it
+    QString text;         // of the root element, entities expanded
+  };
+  const QString latin1Decl = QString::fromUtf8("<!DOCTYPE S [<!ENTITY a \"\xC3\xA9\">]>");
+  const QList<Case> cases = {
+      {"quote reference", "<!DOCTYPE Scenario [<!ENTITY q \"&#34;\">]>\r\n<Scenario>&q;</Scenario>",
+       "<!DOCTYPE Scenario [<!ENTITY q \"&#34;\">]>", "\""},
+      {"percent reference", "<!DOCTYPE Scenario [<!ENTITY p \"&#37;\">]><Scenario>&p;</Scenario>",
+       "<!DOCTYPE Scenario [<!ENTITY p \"&#37;\">]>", "%"},
+      {"carriage return reference", QByteArray::fromBase64("PCFET0NUWVBFIFMgWzwhRU5USVRZIGEgIngmIzEzO3kiPl0+PFMvPg=="),
+       "<!DOCTYPE S [<!ENTITY a \"x&#13;y\">]>", ""},
+      {"reference to a reference", "<!DOCTYPE S [<!ENTITY a \"x&#38;#60;y\">]><S>&a;</S>",
+       "<!DOCTYPE S [<!ENTITY a \"x&#38;#60;y\">]>", "x<y"},
+      {"line ends inside, after a declaration and a comment",
+       "<?xml version=\"1.0\"?>\n<!-- c -->\r\n<!DOCTYPE S [\r\n<!ENTITY a \"b\">\r<!-- x -->\n]>\n<S>&a;</S>",
+       "<!DOCTYPE S [\r\n<!ENTITY a \"b\">\r<!-- x -->\n]>", "b"},
+      {"UTF-16 with an external identifier",
+       Utf16("<?xml version=\"1.0\" encoding=\"utf-16\"?><?pi x?><!DOCTYPE S PUBLIC \"-//Lab//S\" \"s.dtd\"><S/>"),
+       "<!DOCTYPE S PUBLIC \"-//Lab//S\" \"s.dtd\">", ""},
+      {"declared ISO-8859-1",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE S [<!ENTITY a \"\xE9\">]><S>&a;</S>", latin1Decl,
+       QString::fromUtf8("\xC3\xA9")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TXmlDocument first;
+    QString error;
+    ASSERT_TRUE(first.LoadFromBytes(c.file, &error)) << error.toStdString();
+    EXPECT_EQ(first.DocumentElement()->Text(), c.text);
+    const QList<TXmlNode*> types = [&] {
+      QList<TXmlNode*> out;
+      for (int i = 0; i < first.Top()->ChildCount(); ++i)
+        if (first.Top()->Child(i)->NodeKind() == TXmlNode::Kind::DocumentType) out << first.Top()->Child(i);
+      return out;
+    }();
+    ASSERT_EQ(types.size(), 1);
+    EXPECT_EQ(types[0]->NodeValue(), c.declaration);
+    EXPECT_TRUE(first.XmlText().contains("\r\n" + c.declaration + "\r\n<"));
+    // The reader reports the comments inside the declaration on their own too.
+    EXPECT_EQ(first.XmlText().count("<!--"), c.file.count("<!--"));
+    ExpectStableCycle(first);
+  }
+}
+
+// What cannot be written back as XML is refused at read, with the reason:
+// the declaration is kept as the file wrote it, so characters XML cannot hold
+// stay in it, and one inside or after the root element would be written
+// before it or after it where no XML allows one.
+TEST(XmlDocument, DocumentTypesThatCannotBeWrittenBackAreRefused) {
+  static const char kNul[] = "<?xml version=\"1.0\"?>\r\n<!DOCTYPE Scen\0\0ario>\r\n<Scenario/>";
+  struct Case {
+    const char* what;
+    QByteArray file;
+    const char* reason;
+  };
+  const QList<Case> cases = {
+      {"NUL", QByteArray(kNul, sizeof kNul - 1), "holds a character XML does not allow (line 2)"},
+      {"control characters and NUL",
+       QByteArray::fromBase64("PCFET0NUWVBFIFNpc2NlOgEAAAAAAAA+PGlTY2VuYXJpLz4="),
+       "holds a character XML does not allow (line 1)"},
+      {"inside the root element", "<S><Group/><!DOCTYPE x [<!ENTITY e \"y\">]>&e;</S>",
+       "may stand only once, before the root element (line 1)"},
+      {"after the root element", "<S/>\n<!DOCTYPE S>", "may stand only once, before the root element (line 2)"},
+      {"twice", "<!DOCTYPE S>\n<!DOCTYPE S><S/>", "may stand only once, before the root element (line 2)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TXmlDocument doc;
+    QString error;
+    EXPECT_FALSE(doc.LoadFromBytes(c.file, &error));
+    EXPECT_TRUE(error.startsWith("The document type declaration") || error.startsWith("A document type declaration"))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QString::fromLatin1(c.reason) + '.')) << error.toStdString();
+    EXPECT_EQ(doc.DocumentElement(), nullptr);
+    EXPECT_EQ(doc.Top()->ChildCount(), 0);
+  }
 }
