@@ -1,11 +1,14 @@
 // FTP and e-mail profile files: what a file read gives, written again and
-// read back, gives the same value for every name.
+// read back, gives the same value for every name; a value is written only
+// when it is one line, so it can never give another name a value.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "fuzzsupport.h"
+#include "offerdesk/settings/paramkeys.h"
 #include "offerdesk/settings/profilefile.h"
+#include "platform/text/textfile.h"
 
 using namespace offerdesk;
 
@@ -32,5 +35,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QStringList back;
   FUZZ_CHECK(ReadProfileFile(out, back, nullptr));
   for (const QString& n : names) FUZZ_CHECK(ProfileValue(back, n) == ProfileValue(lines, n));
+
+  // The whole input as one value, as a pasted text would be: it is written
+  // only when it is one line, and then it comes back whole and no other
+  // name gains or loses a value.
+  const QString pasted = platform::DecodeText(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  const TProfileValues one = {{QStringLiteral("host"), QStringLiteral("h")},
+                              {QStringLiteral("dir"), pasted},
+                              {QStringLiteral("pass"), QStringLiteral("p")}};
+  QFile::remove(out);
+  const bool written = WriteProfileFile(out, one, true, nullptr);
+  FUZZ_CHECK(written == IsOneLineText(pasted));
+  if (written) {
+    FUZZ_CHECK(ReadProfileFile(out, back, nullptr));
+    // (A lone surrogate has no UTF-8 form; it comes back as the encoder writes it.)
+    FUZZ_CHECK(ProfileValue(back, QStringLiteral("dir")) == QString::fromUtf8(pasted.toUtf8()));
+    FUZZ_CHECK(ProfileValue(back, QStringLiteral("host")) == QLatin1String("h"));
+    FUZZ_CHECK(ProfileValue(back, QStringLiteral("pass")) == QLatin1String("p"));
+    FUZZ_CHECK(back.size() == (pasted.isEmpty() ? 2 : 3));
+  } else {
+    FUZZ_CHECK(!QFile::exists(out));
+  }
   return 0;
 }
