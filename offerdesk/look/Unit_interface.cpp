@@ -32,6 +32,7 @@
 #include "offerdesk/look/Unit_interface2.h"
 #include "offerdesk/editsave.h"
 #include "offerdesk/icons.h"
+#include "offerdesk/look/looklog.h"
 #include "offerdesk/look/lookstore.h"
 #include "platform/ui/captionpanel.h"
 #include "platform/ui/dialogs.h"
@@ -184,9 +185,10 @@ class TLookGridDelegate : public QStyledItemDelegate {
       });
       return combo;
     }
+    // No length limit here: a longer text, typed or pasted, is refused with
+    // a message when the edit ends instead of being cut without a word.
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
-    edit->setMaxLength(kLookValueLength);
     return edit;
   }
 
@@ -219,6 +221,7 @@ class TLookGridDelegate : public QStyledItemDelegate {
     const int row = index.row();
     QString value = EditorText(editor);
     if (value == f_->Cell(TForm_Interface::colValue, row)) return;
+    if (f_->RefuseTooLongValue(row, value)) return;
     if (!f_->SG1_OnCellValidate(row, value)) {
       // Leaving the cell with a text that does not pass keeps the stored value.
       platform::Dialogs().Beep();
@@ -236,6 +239,8 @@ class TLookGridDelegate : public QStyledItemDelegate {
         const int row = f_->CurrentRow();
         const QString typed = EditorText(editor);
         QString value = typed;
+        if (row >= 0 && typed != f_->Cell(TForm_Interface::colValue, row) && f_->RefuseTooLongValue(row, typed))
+          return true;  // the editor stays open for the user to shorten the text
         if (row >= 0 && typed != f_->Cell(TForm_Interface::colValue, row) && !f_->SG1_OnCellValidate(row, value)) {
           // The check failed: the editor stays open, showing the normal
           // form when there is one; confirming again accepts it.
@@ -712,6 +717,8 @@ void TForm_Interface::AddMissingLookDefaults() {
 void TForm_Interface::RemoveLinkCaptions() { offerdesk::RemoveLinkCaptions(*LookValues); }
 
 void TForm_Interface::ApplyStoredBaseStyle() {
+  // The apply and the read-back after it report in one box.
+  const TLookReportPass pass;
   try {
     const int s = LookValues->ReadInteger(QStringLiteral("Basic"), QStringLiteral("BasedOnStyleIdx"), 0);
     AdvOfficeComboBox1->setCurrentIndex(PositionOfStyleIndex(s));
@@ -781,6 +788,7 @@ void TForm_Interface::AdvOfficeComboBox1CloseUp() {
     // What the preview does not read back stays: the group headings and the
     // keys no preview element carries.
     const common::TIniStrings before = *LookValues;
+    const TLookReportPass pass;
     LookValues->Clear();
     SelectBaseStyle(s);
     if (Form_Interface2) ReadLookFromPreview(Form_Interface2, *LookTypes, *LookValues);
@@ -1081,6 +1089,14 @@ bool TForm_Interface::SG1_OnCellValidate(int row, QString& value) {
   }
 }
 
+bool TForm_Interface::RefuseTooLongValue(int row, const QString& value) {
+  const QString text = LookValueTooLongText(CurrentLookKey, Cell(colName, row), value);
+  if (text.isEmpty()) return false;
+  platform::Dialogs().MessageBox(this, text + QStringLiteral(".\nThe value stays as it was."), Caption(),
+                                 platform::MsgType::Warning, platform::mbOK, platform::mbOK);
+  return true;
+}
+
 void TForm_Interface::SG1_OnEditCellDone(int row) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
@@ -1122,7 +1138,8 @@ void TForm_Interface::SG1_OnButtonClick(int row) {
     } else if (type == QLatin1String("TFont")) {
       common::TFontSpec font = common::TextToFont(value);
       const bool ok = LookFontDialogHook ? LookFontDialogHook(this, font) : common::ExecuteFontDialog(this, font);
-      if (ok) {
+      // A longer size or colour can make a text the table cannot hold.
+      if (ok && !RefuseTooLongValue(row, common::FontToText(font))) {
         SetCell(colValue, row, common::FontToText(font));
         SG1_OnEditCellDone(row);
       }
@@ -1136,7 +1153,9 @@ void TForm_Interface::ColorSelected(common::TArgb colour, const QString&) {
   try {
     const int row = CurrentRow();
     if (row < 0 || !LookValues) return;
-    SetCell(colValue, row, common::ArgbToText(colour, Cell(colType, row).contains(QLatin1String("RGBA"))));
+    const QString text = common::ArgbToText(colour, Cell(colType, row).contains(QLatin1String("RGBA")));
+    if (RefuseTooLongValue(row, text)) return;
+    SetCell(colValue, row, text);
     SG1_OnEditCellDone(row);
   } catch (...) {
     Log(QStringLiteral("UI.SG1UK.799"), platform::CurrentExceptionMessage());
@@ -1155,6 +1174,7 @@ bool TForm_Interface::SG1_OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (ctrl && key == Qt::Key_V) {
       const QString type = Cell(colType, row);
       QString value = QGuiApplication::clipboard()->text();
+      if (type != QLatin1String("GROUP") && RefuseTooLongValue(row, value)) return true;
       if (type != QLatin1String("GROUP") && SG1_OnCellValidate(row, value)) {
         SetCell(colValue, row, value);
         SG1_OnEditCellDone(row);

@@ -129,6 +129,9 @@ class TForm_Interface : public platform::TForm {
   void SG1_OnDblClick();
   // Checks an entered text for the row; may replace it by its normal form.
   bool SG1_OnCellValidate(int row, QString& value);
+  // A new value the table cannot hold: refused with a message that names
+  // the element and the property (true then); the row keeps its value.
+  bool RefuseTooLongValue(int row, const QString& value);
   void SG1_OnEditCellDone(int row);
   void SG1_OnButtonClick(int row);
   // true when the key was handled.

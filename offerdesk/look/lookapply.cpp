@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 
 #include "common/pictures.h"
+#include "offerdesk/look/lookstore.h"
 #include "platform/ui/dialogs.h"
 #include "platform/text/textutil.h"
 
@@ -19,11 +20,6 @@ namespace {
 
 TLookComponent* Comp(QObject* o) { return dynamic_cast<TLookComponent*>(o); }
 TPvControl* Control(QObject* o) { return dynamic_cast<TPvControl*>(o); }
-
-QString NamePart(const QString& line) {
-  const qsizetype eq = line.indexOf(u'=');
-  return eq < 0 ? line : line.left(eq);
-}
 
 bool IsIntegerType(const QString& t) {
   return QStringLiteral("*Integer*Byte*TBorderWidth*TTabRounding*").contains(u'*' + t + u'*');
@@ -176,7 +172,9 @@ void SetPropertiesByRtti(TForm_Interface2* form, TLookObject* component, const Q
   values.ReadSectionLines(key, lines);
   for (const QString& line : lines) {
     try {
-      const QString name = NamePart(line);
+      // A line without "=" names no property: applying it would set an empty value.
+      const QString name = LookLineName(line);
+      if (name.isEmpty()) continue;
       const QString value = values.ReadString(key, name, QString());
       const TResolvedPath r = ResolvePropertyPath(form, component, name);
       if (r.broken) throw TLookError(QStringLiteral("'") + name + QStringLiteral("' holds no object"));
@@ -213,7 +211,8 @@ void ApplyThumbPageLook(TForm_Interface2* form, TPvControl* c, const TIniStrings
   values.ReadSectionLines(QStringLiteral("TThumbPage"), lines);
   for (const QString& line : lines) {
     try {
-      const QString name = NamePart(line);
+      const QString name = LookLineName(line);
+      if (name.isEmpty()) continue;
       const QString v = values.ReadString(QStringLiteral("TThumbPage"), name, QString());
       if (name == QLatin1String("BorderColor")) {
         st.ThumbBorderColor = common::TextToTColor(v);
@@ -555,7 +554,8 @@ void ReadComponentLook(TForm_Interface2* form, TLookObject* c, const QString& ke
     QStringList lines;
     types.ReadSectionLines(key, lines);
     for (const QString& line : lines) {
-      const QString name = NamePart(line);
+      const QString name = LookLineName(line);
+      if (name.isEmpty()) continue;
       const QString type = types.ReadString(key, name, QString());
       if (type == QLatin1String("GROUP")) continue;
       if (const auto text = ReadPropertyText(form, c, name, type)) values.WriteString(key, name, *text);

@@ -1,15 +1,17 @@
 // How the look routines report what they cannot apply or read back: the
-// program's log, one box per distinct message within an apply or read-back.
+// program's log for every line, and one box for a whole apply or read-back.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace offerdesk {
 
-// One apply or read-back: while one is running, each distinct message box
-// of the look routines is shown once; every occurrence is still logged.
-// Passes nest; the outermost one decides.
+// One apply or read-back: while one is running, the distinct messages of the
+// look routines are gathered and shown in one box when it ends (a file with a
+// hundred bad lines gives one box, not a hundred); every occurrence is still
+// logged. Passes nest; the outermost one shows the box.
 class TLookReportPass {
  public:
   TLookReportPass();
@@ -29,5 +31,11 @@ void LogLook(const QString& tag, const QString& message, bool show);
 // A box of the look routines that is not a logged error (unknown types and
 // value kinds): logged every time, shown once a pass.
 void ReportLook(const QString& tag, const QString& text);
+
+// The box of a pass: its first lines and "and N more"; a line longer than
+// kLookBoxLineLength is cut.
+constexpr int kLookBoxLines = 20;
+constexpr int kLookBoxLineLength = 200;
+QString LookReportBoxText(const QStringList& lines);
 
 }  // namespace offerdesk

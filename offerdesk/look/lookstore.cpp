@@ -136,28 +136,73 @@ void WriteLookRows(platform::DataSet& ds, const TIniStrings& values) {
   platform::Field& klasa = ds.FieldByName(QStringLiteral("KLASA"));
   platform::Field& nazwa = ds.FieldByName(QStringLiteral("NAZWA"));
   platform::Field& wart = ds.FieldByName(QStringLiteral("WART"));
+  // Every row is checked before the first one is written, so a refusal
+  // leaves the table as it was and names what has to change.
+  QStringList tooLong;
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    const QString text = LookValueTooLongText(klasa.AsString(), nazwa.AsString(),
+                                              values.ReadString(klasa.AsString(), nazwa.AsString(), QString()));
+    if (!text.isEmpty()) tooLong << text;
+  }
+  if (!tooLong.isEmpty()) throw platform::Error(tooLong.join(u'\n'));
   for (ds.First(); !ds.Eof(); ds.Next()) {
     const QString value = values.ReadString(klasa.AsString(), nazwa.AsString(), QString());
     if (value != wart.AsString()) {
-      ds.Edit();
-      wart.SetString(value);
-      ds.Post();
+      try {
+        ds.Edit();
+        wart.SetString(value);
+        ds.Post();
+      } catch (const platform::DbError& e) {
+        // The database's own text names neither the element nor the property.
+        throw platform::DbError(QStringLiteral("[%1] %2: %3").arg(klasa.AsString(), nazwa.AsString(), e.Message()),
+                                e.SqlCode(), e.GdsCode(), e.ConnectionLost());
+      }
     }
   }
 }
 
+QString LookValueTooLongText(const QString& key, const QString& name, const QString& value) {
+  if (value.size() <= kLookValueLength) return QString();
+  return TRefusedLookRow{key, name, value}.Text() +
+         QStringLiteral("; at most %1 can be stored").arg(kLookValueLength);
+}
+
+namespace {
+bool IsLinkLabelKey(const QString& key) {
+  return key.compare(QLatin1String("TLabel5"), Qt::CaseInsensitive) == 0 ||
+         key.compare(QLatin1String("TLabel6"), Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
 bool IsLinkCaptionKey(const QString& key, const QString& name) {
-  return (key == QLatin1String("TLabel5") || key == QLatin1String("TLabel6")) &&
-         (name == QLatin1String("Caption") || name == QLatin1String("Hint"));
+  const QString n = platform::Trim(name);
+  return IsLinkLabelKey(key) && (n.compare(QLatin1String("Caption"), Qt::CaseInsensitive) == 0 ||
+                                 n.compare(QLatin1String("Hint"), Qt::CaseInsensitive) == 0);
+}
+
+QString LookLineName(const QString& line) {
+  const qsizetype eq = line.indexOf(u'=');
+  return eq < 0 ? QString() : line.left(eq);
 }
 
 void RemoveLinkCaptions(TIniStrings& values) {
-  // Every occurrence: a file may repeat the key or the whole section, and a
-  // line left behind would stand in for the lab's own link.
-  for (const char* key : {"TLabel5", "TLabel6"})
-    for (const char* name : {"Caption", "Hint"})
-      while (values.FindKey(QString::fromLatin1(key), QString::fromLatin1(name)) >= 0)
-        values.DeleteKey(QString::fromLatin1(key), QString::fromLatin1(name));
+  // Every line of the two labels that names Caption or Hint, whatever its
+  // letter case, its repeats and whether it has a value at all: the
+  // preview's properties are found without regard to case, and a bare name
+  // would be applied as an empty text.
+  QStringList kept;
+  QString section;
+  for (int i = 0; i < values.Count(); ++i) {
+    if (values.IsSectionLine(i)) {
+      section = values.LineSection(i);
+    } else {
+      const QString t = values.TrimmedLine(i);
+      const qsizetype eq = t.indexOf(u'=');
+      if (IsLinkCaptionKey(section, eq < 0 ? t : t.left(eq))) continue;
+    }
+    kept << values[i];
+  }
+  if (kept.size() != values.Count()) values.Lines() = kept;
 }
 
 QString LookFileText(const TIniStrings& values) {

@@ -65,12 +65,24 @@ QStringList AddMissingDefaults(common::TIniStrings& values, common::TIniStrings&
                                platform::DataSet* interfejs);
 
 // Writes every row's value from `values` where it differs (a missing name
-// writes the empty text). Never inserts or deletes rows.
+// writes the empty text). Never inserts or deletes rows. Writes nothing and
+// throws, naming each, when a value is longer than the table holds; a row the
+// database refuses is named in the error.
 void WriteLookRows(platform::DataSet& interfejs, const common::TIniStrings& values);
+// The refusal of a value longer than the table holds, naming the element
+// and the property ("[key] name: N characters; at most 64 can be stored");
+// empty when it fits.
+QString LookValueTooLongText(const QString& key, const QString& name, const QString& value);
 
-// The lab's two link labels: their Caption and Hint never go into a look file.
+// The lab's two link labels: their Caption and Hint never go into a look
+// file nor come from one (keys and names in any letter case).
 bool IsLinkCaptionKey(const QString& key, const QString& name);
+// Takes out every line of the two labels that names Caption or Hint, with
+// or without "=".
 void RemoveLinkCaptions(common::TIniStrings& values);
+// The property a look line names: the part before "="; empty for a line
+// without "=", which names no property.
+QString LookLineName(const QString& line);
 // The text of a look file: the values without the link keys, blank lines tidied.
 QString LookFileText(const common::TIniStrings& values);
 // Reads / writes a ".conf" file (UTF-8 with BOM written, CR LF; any of the

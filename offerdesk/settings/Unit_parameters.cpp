@@ -945,9 +945,13 @@ bool TForm_Parameters::SaveParameters() {
   const TParamValues values = CollectValues();
   const TParamFault fault = SaveParamValues(*sqlParametry, values, SwitchLines());
   if (fault.valueKey.isEmpty()) return true;
+  ShowFieldFault(ControlOf(fault.valueKey), fault.valueKey, fault.badCharacter ? 6019 : 6018);
+  return false;
+}
+
+void TForm_Parameters::ShowFieldFault(QWidget* control, const QString& fallbackName, int textNumber) {
   // Name the field by its page and label, and take the user there.
-  QWidget* control = ControlOf(fault.valueKey);
-  QString field = fault.valueKey;
+  QString field = fallbackName;
   for (int i = 0; i < AdvPageControl1->count(); ++i)
     if (AdvPageControl1->widget(i)->isAncestorOf(control)) {
       TreeView1->setCurrentItem(TreeView1->topLevelItem(i));
@@ -955,10 +959,17 @@ bool TForm_Parameters::SaveParameters() {
     }
   if (QLabel* label = RowLabelOf(control); label && !label->text().isEmpty())
     field += QStringLiteral(" >> ") + label->text();
-  const QString text = fault.badCharacter ? Text(6019) : Text(6018);
-  platform::Dialogs().MessageBox(this, platform::Format(text, field), Caption(), platform::MsgType::Warning,
-                                 platform::mbOK, platform::mbOK);
+  platform::Dialogs().MessageBox(this, platform::Format(Text(textNumber), field), Caption(),
+                                 platform::MsgType::Warning, platform::mbOK, platform::mbOK);
   if (control) control->setFocus();
+}
+
+bool TForm_Parameters::RefuseControlCharacters(std::initializer_list<QLineEdit*> edits) {
+  for (QLineEdit* edit : edits)
+    if (edit && !IsOneLineText(edit->text())) {
+      ShowFieldFault(edit, edit->objectName(), 6019);
+      return true;
+    }
   return false;
 }
 
@@ -1166,9 +1177,13 @@ void TForm_Parameters::btnFtpOtworzClick() {
 }
 
 void TForm_Parameters::btnFtpZapiszClick() {
+  const bool withPassword = cbFtpSavePassword->isChecked();
+  // Refused as OK refuses it: a pasted line break would end the value's
+  // line in the file and hand the rest to another name.
+  if (RefuseControlCharacters({AdvEdit12, AdvEdit13, AdvEdit14, withPassword ? AdvMaskEdit1 : nullptr, AdvEdit15}))
+    return;
   const QString path = PickProfile(this, res_, true, ProfileFilter(6002), QStringLiteral("ftp"));
   if (path.isEmpty()) return;
-  const bool withPassword = cbFtpSavePassword->isChecked();
   const TProfileValues values = {
       {QStringLiteral("host"), AdvEdit12->text()},
       {QStringLiteral("port"), AdvEdit13->text()},
@@ -1207,9 +1222,11 @@ void TForm_Parameters::btnEMailOtworzClick() {
 }
 
 void TForm_Parameters::btnEMailZapiszClick() {
+  const bool withPassword = cbEMailSavePassword->isChecked();
+  if (RefuseControlCharacters({AdvEdit16, AdvEdit17, AdvEdit18, withPassword ? AdvMaskEdit2 : nullptr, AdvEdit19}))
+    return;
   const QString path = PickProfile(this, res_, true, ProfileFilter(6007), QStringLiteral("smtp"));
   if (path.isEmpty()) return;
-  const bool withPassword = cbEMailSavePassword->isChecked();
   const TProfileValues values = {
       {QStringLiteral("host"), AdvEdit16->text()},
       {QStringLiteral("port"), AdvEdit17->text()},

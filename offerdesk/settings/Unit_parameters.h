@@ -3,6 +3,7 @@
 // PARAMETRY. The form lives for the whole run; its settings store is also
 // used without the dialog (GetParameter).
 #include <QString>
+#include <initializer_list>
 
 #include "offerdesk/settings/paramkeys.h"
 #include "platform/db/fbdb.h"
@@ -195,6 +196,12 @@ class TForm_Parameters : public platform::TForm {
   // The label of the form row that holds the control, also when the control
   // shares its row with others; none when it stands in no labelled row.
   QLabel* RowLabelOf(QWidget* control) const;
+  // Shows text `textNumber` naming the control's field by its page and label
+  // (`fallbackName` when it has none), on its page, and focuses it.
+  void ShowFieldFault(QWidget* control, const QString& fallbackName, int textNumber);
+  // The first edit holding a control character is shown as OK shows it
+  // (text 6019); true then. Null edits are skipped.
+  bool RefuseControlCharacters(std::initializer_list<QLineEdit*> edits);
   QString Text(int number) const;
   void UpdateTestButtons();
   void StartTestLog(QPlainTextEdit* memo, int first, int hyphens);

@@ -141,6 +141,12 @@ QString StoredParamText(const TParamKey& key, const QString& value) {
   return value;
 }
 
+bool IsOneLineText(const QString& value) {
+  for (const QChar c : value)
+    if (c.unicode() < 0x20) return false;
+  return true;
+}
+
 TParamFault CheckParamValues(const TParamValues& values, const QList<int>& switchLines) {
   TParamFault fault{QString(), false};
   ForEachKey(switchLines, [&](const TParamKey& key) {
@@ -150,12 +156,9 @@ TParamFault CheckParamValues(const TParamValues& values, const QList<int>& switc
     // One-line texts go into the customer program's commands and headers
     // as they stand (the FTP folder into CWD): a pasted line break or other
     // control character would end the line there and start another one.
-    if (key.form == TParamForm::Text || key.form == TParamForm::Base64) {
-      for (const QChar c : value)
-        if (c.unicode() < 0x20) {
-          fault = {vk, true};
-          return;
-        }
+    if ((key.form == TParamForm::Text || key.form == TParamForm::Base64) && !IsOneLineText(value)) {
+      fault = {vk, true};
+      return;
     }
     if (key.form == TParamForm::Base64) {
       for (const QChar c : value)

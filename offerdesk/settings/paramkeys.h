@@ -72,4 +72,8 @@ TParamFault SaveParamValues(platform::DataSet& ds, const TParamValues& values, c
 
 constexpr int kParamValueMax = 256;
 
+// A one-line text: no control character (below U+0020). Texts that go into
+// the customer program's commands, headers or a profile's lines must be one.
+bool IsOneLineText(const QString& value);
+
 }  // namespace offerdesk

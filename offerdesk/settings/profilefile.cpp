@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "offerdesk/settings/paramkeys.h"
 #include "platform/text/textfile.h"
 #include "platform/text/textutil.h"
 
@@ -33,8 +34,14 @@ QString ProfileValue(const QStringList& lines, const QString& name) {
 
 bool WriteProfileFile(const QString& path, const TProfileValues& values, bool ownerOnly, QString* error) {
   QStringList lines;
-  for (const auto& [name, value] : values)
-    if (!value.isEmpty()) lines << name + u'=' + value;
+  for (const auto& [name, value] : values) {
+    if (value.isEmpty()) continue;
+    if (!IsOneLineText(value)) {
+      if (error) *error = QStringLiteral("The value of \"%1\" holds a line break or another control character.").arg(name);
+      return false;
+    }
+    lines << name + u'=' + value;
+  }
   if (platform::IsWriteProtected(path)) {
     if (error) *error = QStringLiteral("The file is read-only.");
     return false;

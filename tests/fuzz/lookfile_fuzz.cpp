@@ -1,7 +1,8 @@
 // Look files: an imported file is checked (values the table cannot hold
-// refused, a style index in range, the lab's link keys removed), applied to
-// the preview's model without painting and read back; every stage's file
-// text, read again, gives the same text.
+// refused, a style index in range, the lab's link keys removed in any letter
+// case and without "="), applied to the preview's model without painting and
+// read back, leaving the lab's link labels as they were and giving one box at
+// most for each pass; every stage's file text, read again, gives the same text.
 #include "common/IniStrings.h"
 #include "fuzzsupport.h"
 #include "offerdesk/look/Unit_interface2.h"
@@ -64,17 +65,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TIniStrings types = p.types;
   AddMissingDefaults(values, types, nullptr);
   RemoveLinkCaptions(values);
-  for (const char* key : {"TLabel5", "TLabel6"})
-    for (const char* name : {"Caption", "Hint"})
-      FUZZ_CHECK(values.FindKey(QString::fromLatin1(key), QString::fromLatin1(name)) < 0);
+  QString section;
+  for (int i = 0; i < values.Count(); ++i) {
+    if (values.IsSectionLine(i)) section = values.LineSection(i);
+    else FUZZ_CHECK(!IsLinkCaptionKey(section, values.TrimmedLine(i).section(u'=', 0, 0)));
+  }
   const QString imported = LookFileText(values);
   FUZZ_CHECK(Reread(imported) == imported);
 
   const int style = values.ReadInteger(QStringLiteral("Basic"), QStringLiteral("BasedOnStyleIdx"), 0);
   FUZZ_CHECK(style >= 0 && style <= 19);
   ApplyBaseStyleToPreview(p.form, style);
+  // The lab's link labels keep their texts whatever the file says.
+  TPreviewParts& parts = *p.form->Parts();
+  for (TPvControl* l : {parts.Label3, parts.Label4}) {
+    l->SetText(QStringLiteral("Caption"), QStringLiteral("lab link"));
+    l->Hint = QStringLiteral("https://lab.example/");
+  }
+  p.dialogs->calls.clear();
   ApplyLookToPreview(p.form, values);
   ReadLookFromPreview(p.form, types, values);
+  // One box at most for the apply and one for the read-back.
+  FUZZ_CHECK(p.dialogs->Count(QStringLiteral("message")) <= 2);
+  for (TPvControl* l : {parts.Label3, parts.Label4}) {
+    FUZZ_CHECK(l->Text(QStringLiteral("Caption")) == QLatin1String("lab link"));
+    FUZZ_CHECK(l->Hint == QLatin1String("https://lab.example/"));
+  }
   const QString readBack = LookFileText(values);
   FUZZ_CHECK(Reread(readBack) == readBack);
   return 0;

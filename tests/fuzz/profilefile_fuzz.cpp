@@ -1,11 +1,14 @@
 // FTP and e-mail profile files: what a file read gives, written again and
-// read back, gives the same value for every name.
+// read back, gives the same value for every name; a value is written only
+// when it is one line, so it can never give another name a value.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "fuzzsupport.h"
+#include "offerdesk/settings/paramkeys.h"
 #include "offerdesk/settings/profilefile.h"
+#include "platform/text/textfile.h"
 
 using namespace offerdesk;
 
@@ -27,10 +30,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (eq >= 0) names << line.left(eq);
   }
   TProfileValues values;
-  for (const QString& n : names) values.append({n, ProfileValue(lines, n)});
-  FUZZ_CHECK(WriteProfileFile(out, values, true, nullptr));
+  bool oneLine = true;
+  for (const QString& n : names) {
+    values.append({n, ProfileValue(lines, n)});
+    oneLine = oneLine && IsOneLineText(values.last().second);
+  }
+  // A value read with a control character in it (a tab, say) is not
+  // written back: Save refuses it as the dialog's OK does.
+  QFile::remove(out);
+  FUZZ_CHECK(WriteProfileFile(out, values, true, nullptr) == oneLine);
   QStringList back;
-  FUZZ_CHECK(ReadProfileFile(out, back, nullptr));
-  for (const QString& n : names) FUZZ_CHECK(ProfileValue(back, n) == ProfileValue(lines, n));
+  if (oneLine) {
+    FUZZ_CHECK(ReadProfileFile(out, back, nullptr));
+    for (const QString& n : names) FUZZ_CHECK(ProfileValue(back, n) == ProfileValue(lines, n));
+  } else {
+    FUZZ_CHECK(!QFile::exists(out));
+  }
+
+  // The whole input as one value, as a pasted text would be: it is written
+  // only when it is one line, and then it comes back whole and no other
+  // name gains or loses a value.
+  const QString pasted = platform::DecodeText(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  const TProfileValues one = {{QStringLiteral("host"), QStringLiteral("h")},
+                              {QStringLiteral("dir"), pasted},
+                              {QStringLiteral("pass"), QStringLiteral("p")}};
+  QFile::remove(out);
+  const bool written = WriteProfileFile(out, one, true, nullptr);
+  FUZZ_CHECK(written == IsOneLineText(pasted));
+  if (written) {
+    FUZZ_CHECK(ReadProfileFile(out, back, nullptr));
+    // (A lone surrogate has no UTF-8 form; it comes back as the encoder writes it.)
+    if (QStringView(pasted).isValidUtf16()) FUZZ_CHECK(ProfileValue(back, QStringLiteral("dir")) == pasted);
+    FUZZ_CHECK(ProfileValue(back, QStringLiteral("host")) == QLatin1String("h"));
+    FUZZ_CHECK(ProfileValue(back, QStringLiteral("pass")) == QLatin1String("p"));
+    FUZZ_CHECK(back.size() == (pasted.isEmpty() ? 2 : 3));
+  } else {
+    FUZZ_CHECK(!QFile::exists(out));
+  }
   return 0;
 }

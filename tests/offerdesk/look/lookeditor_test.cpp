@@ -1,6 +1,8 @@
 // The look editor on a real catalogue: loading with the defaults, editing
 // in the property grid, OK and Cancel, the close question, failures of the
 // load and the save, import and export, and a base-style change.
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -156,12 +158,7 @@ TEST_F(LookEditor, GridEditsChecksAndOkStores) {
   QGuiApplication::clipboard()->setText("12a");
   Key(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Value("Height"), "37");
-  // Longer than the column: refused, as the row could not hold it.
-  Select("Caption");
-  QGuiApplication::clipboard()->setText(QString(65, u'x'));
-  Key(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(Value("Caption"), "Hello");
-  EXPECT_EQ(dialogs->Count("beep"), beeps + 2);
+  EXPECT_EQ(dialogs->Count("beep"), beeps + 1);
 
   // A double click steps an enumeration on.
   Select("BorderShadow");
@@ -200,6 +197,100 @@ TEST_F(LookEditor, FontButtonTakesTheDialogsFont) {
   EXPECT_EQ(Value("Font"), "Tahoma;12;1;000000;1");
   EXPECT_EQ(e->LookValues->ReadString("TLabel7", "Font", ""), "Tahoma;12;1;000000;1");
   EXPECT_TRUE(e->LookModified);
+}
+
+// A value the table cannot hold is refused where it is made, with a message
+// that names the element and the property; the old value stays and OK stores.
+TEST_F(LookEditor, ValuesTheTableCannotHoldAreRefusedWhereTheyAreMade) {
+  const QString font64 = QString(51, u'F') + ";8;1;000000;1";
+  const QString caption64 = QString(64, u'c');
+  ASSERT_EQ(font64.size(), 64);
+  Open(DefaultRowStatements());
+  Show();
+  const QString conf = db.Folder() + "/long.conf";
+  WriteAll(conf, ("[TLabel7]\r\nFont=" + font64 + "\r\n[TAdvPanel5]\r\nCaption=" + caption64 + "\r\n").toUtf8());
+  dialogs->openAnswers = {{conf}};
+  e->aOpenExecute();
+  ASSERT_EQ(e->LookValues->ReadString("TLabel7", "Font", ""), font64);
+
+  const struct {
+    const char* what;
+    const char* key;
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"the font dialog makes the size two digits long", "TLabel7", "Font",
+       [&] {
+         offerdesk::LookFontDialogHook = [](QWidget*, common::TFontSpec& font) {
+           font.Size = 12;
+           return true;
+         };
+         e->SG1_OnButtonClick(RowOf("Font"));
+         offerdesk::LookFontDialogHook = nullptr;
+       }},
+      {"typed into the cell and confirmed", "TAdvPanel5", "Caption",
+       [&] {
+         Select("Caption");
+         e->SG1->editItem(e->SG1->item(RowOf("Caption"), TForm_Interface::colValue));
+         auto* edit = e->SG1->viewport()->findChild<QLineEdit*>();
+         ASSERT_TRUE(edit);
+         edit->setText(caption64 + "c");
+         QTest::keyClick(edit, Qt::Key_Return);
+         EXPECT_TRUE(edit->isVisible());  // still open, to shorten the text
+         EXPECT_EQ(edit->text(), caption64 + "c");
+         edit->setText(caption64);
+         QTest::keyClick(edit, Qt::Key_Return);
+         QApplication::processEvents();
+       }},
+      {"pasted into the row", "TAdvPanel5", "Caption",
+       [&] {
+         Select("Caption");
+         QGuiApplication::clipboard()->setText(caption64 + "c");
+         Key(Qt::Key_V, Qt::ControlModifier);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChooseKey(c.key);
+    const QString before = Value(c.name);
+    ASSERT_EQ(before.size(), 64);
+    dialogs->calls.clear();
+    c.make();
+    const QStringList shown = MessageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QString("[%1] %2: 65 characters; at most 64 can be stored").arg(c.key, c.name)))
+        << shown[0].toStdString();
+    EXPECT_EQ(Value(c.name), before);
+    EXPECT_EQ(e->LookValues->ReadString(c.key, c.name, ""), before);
+  }
+  e->aOkExecute();
+  EXPECT_FALSE(e->isVisible());
+  EXPECT_EQ(Stored("NAZWA = 'Font' and KLASA = 'TLabel7' or NAZWA = 'Caption' and KLASA = 'TAdvPanel5'"),
+            QStringList({"TLabel7:Font:" + font64, "TAdvPanel5:Caption:" + caption64}));
+}
+
+// A value that still reaches OK too long is named, nothing is written and
+// the editor stays usable: the next OK stores.
+TEST_F(LookEditor, OkNamesAValueTheTableCannotHoldAndStaysUsable) {
+  Open(DefaultRowStatements());
+  Show();
+  ChooseKey("TAdvPanel5");
+  Select("Height");
+  e->SetCell(TForm_Interface::colValue, RowOf("Height"), "44");
+  e->SG1_OnEditCellDone(RowOf("Height"));
+  e->LookValues->WriteString("TLabel7", "Font", QString(52, u'F') + ";10;1;000000;1");
+  dialogs->calls.clear();
+  e->aOkExecute();
+  EXPECT_TRUE(e->isVisible());
+  ASSERT_EQ(MessageTexts().size(), 1);
+  EXPECT_TRUE(MessageTexts()[0].startsWith("UI.ZI.234\n[TLabel7] Font: 66 characters; at most 64 can be stored"))
+      << MessageTexts()[0].toStdString();
+  EXPECT_EQ(Stored("NAZWA = 'Height' and KLASA = 'TAdvPanel5'"), QStringList({"TAdvPanel5:Height:37"}));
+  e->LookValues->WriteString("TLabel7", "Font", "Tahoma;10;1;000000;1");
+  e->aOkExecute();
+  EXPECT_FALSE(e->isVisible());
+  EXPECT_EQ(Stored("NAZWA = 'Height' and KLASA = 'TAdvPanel5' or KLASA = 'TLabel7'"),
+            QStringList({"TLabel7:Font:Tahoma;10;1;000000;1", "TAdvPanel5:Height:44"}));
 }
 
 TEST_F(LookEditor, GroupRowsFoldTheRowsBelowThem) {
@@ -341,8 +432,10 @@ TEST_F(LookEditor, ImportReportsEachBadPathOnceAndRefusesValuesTheTableCannotHol
   dialogs->openAnswers = {{conf}};
   e->aOpenExecute();
   const QStringList boxes = MessageTexts();
+  // One box names the bad paths, each once.
+  ASSERT_EQ(boxes.filter("Nothing").size(), 1) << boxes.join("|").left(2000).toStdString();
   for (const char* path : {"Nothing1.Color", "Nothing2.Color", "Nothing3.Color"})
-    EXPECT_EQ(boxes.filter(path).size(), 1) << path;
+    EXPECT_EQ(boxes.filter("Nothing")[0].count(path), 1) << path;
   // One box names the refused rows with their lengths; the rows are not taken.
   const QStringList refused = boxes.filter("not imported");
   ASSERT_EQ(refused.size(), 1) << boxes.join("|").left(2000).toStdString();
@@ -357,6 +450,25 @@ TEST_F(LookEditor, ImportReportsEachBadPathOnceAndRefusesValuesTheTableCannotHol
   const QString log = LogText();
   EXPECT_TRUE(log.contains("[TLabel7] Font: 5013 characters"));
   EXPECT_FALSE(log.contains(QString(200, u'F')));
+}
+
+TEST_F(LookEditor, ImportWithAHundredBadPathsShowsOneBox) {
+  Open(DefaultRowStatements());
+  Show();
+  QString text = "[TAdvPanel5]\r\n";
+  for (int i = 0; i < 100; ++i) text += QString("Bad%1.Color=000000\r\n").arg(i);
+  const QString conf = db.Folder() + "/many.conf";
+  WriteAll(conf, text.toUtf8());
+  dialogs->calls.clear();
+  dialogs->openAnswers = {{conf}};
+  e->aOpenExecute();
+  const QStringList boxes = MessageTexts().filter("Bad");
+  ASSERT_EQ(boxes.size(), 1) << MessageTexts().size();
+  const QStringList lines = boxes[0].split(u'\n');
+  ASSERT_EQ(lines.size(), 21);
+  EXPECT_EQ(lines[20], "and 80 more");
+  EXPECT_EQ(LogText().count("UI2.UOD.822"), 100);
+  EXPECT_TRUE(e->isVisible());
 }
 
 TEST_F(LookEditor, BaseStyleChangeKeepsGroupRowsAndUnseenKeys) {

@@ -386,14 +386,15 @@ TEST_F(LookPreviewTest, ReadBackFailuresLeaveStoredValues) {
   EXPECT_EQ(values.ReadString("TImage0", "Ratio", QString()), "kept");
   // The office pages' 3-D and shadow switches always read as empty (deleted).
   EXPECT_FALSE(values.ValueExists("TAdvOfficePagerOfficeStyler0", "Show3D"));
-  QStringList texts;
-  for (const auto& c : dialogs->Of("message")) texts << c.text;
+  // One box for the read-back, a line for each distinct message.
+  ASSERT_EQ(Boxes(), 1);
+  const QStringList texts = dialogs->Of("message").last().text.split(u'\n');
   EXPECT_TRUE(texts.contains("[UI2.W.226]  Unknown type: TWeird"));
   int images = 0;  // every picture of the mock-up carries TImage0
   for (QObject* o : form->LookComponents()) images += LookKeyOf(form, o) == QLatin1String("TImage0");
   // Shown once for the read-back, logged for every picture.
   ASSERT_GT(images, 1);
-  EXPECT_EQ(texts.filter("[UI2.W.229]  Unknown VarType: 5\nNazwa: Ratio, PropType: Double").size(), 1);
+  EXPECT_EQ(texts.filter("[UI2.W.229]  Unknown VarType: 5 - Nazwa: Ratio, PropType: Double").size(), 1);
   EXPECT_EQ(log.filter("UI2.W.229").size(), images);
   EXPECT_FALSE(log.filter("UI2.W.742 shown").isEmpty());
 
@@ -409,6 +410,82 @@ TEST_F(LookPreviewTest, ReadBackFailuresLeaveStoredValues) {
   ApplyLookToPreview(form, apply);
   EXPECT_EQ(Boxes(), before + 2);
   RegisterLookClass(saved);
+}
+
+// An imported look file never reaches the lab's link labels: names in any
+// letter case and bare names are taken out before anything is applied, and a
+// line without "=" sets nothing on any element.
+TEST_F(LookPreviewTest, ImportedLookLeavesTheLinkLabelsAlone) {
+  const struct {
+    const char* what;
+    const char* text;
+  } cases[] = {
+      {"other letter case", "[TLabel5]\r\ncaption=EVIL CAPTION\r\nHINT=http://evil.example/\r\nLeft=17\r\n"},
+      {"bare name", "[TLabel6]\r\nCaption\r\n[TLabel5]\r\nLeft=17\r\n"},
+      {"bare names in any case", "[TLabel5]\r\nhint\r\n CAPTION \r\nLeft=17\r\n[TLabel6]\r\nHiNt\r\n"},
+  };
+  TIniStrings types;
+  for (const char* key : {"TLabel5", "TLabel6"}) {
+    types.WriteString(key, "Caption", "TCaption");
+    types.WriteString(key, "Hint", "string");
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (TPvControl* l : {P().Label3, P().Label4}) {
+      l->SetText("Caption", "lab link");
+      l->Hint = "https://lab.example/";
+    }
+    P().Label3->move(0, 0);
+    TIniStrings values;
+    values.SetText(c.text);
+    RemoveLinkCaptions(values);
+    ApplyLookToPreview(form, values);
+    for (TPvControl* l : {P().Label3, P().Label4}) {
+      EXPECT_EQ(l->Text("Caption"), "lab link") << l->objectName().toStdString();
+      EXPECT_EQ(l->Hint, "https://lab.example/") << l->objectName().toStdString();
+    }
+    EXPECT_EQ(P().Label3->x(), 17);  // the rest of the section is applied
+    ReadLookFromPreview(form, types, values);
+    EXPECT_EQ(values.ReadString("TLabel5", "Caption", ""), "lab link");
+    EXPECT_FALSE(LookFileText(values).contains("evil", Qt::CaseInsensitive));
+  }
+  // A bare name of another element is not applied as an empty value.
+  P().AdvPanel10->SetText("Caption", "panel");
+  TIniStrings bare;
+  bare.SetText("[TAdvPanel5]\r\nCaption\r\n");
+  ApplyLookToPreview(form, bare);
+  EXPECT_EQ(P().AdvPanel10->Text("Caption"), "panel");
+}
+
+// A file with many bad lines gives one box for the whole apply: its first
+// twenty lines and how many more; the log has every line.
+TEST_F(LookPreviewTest, ManyBadLinesGiveOneBoxAndAllGoToTheLog) {
+  TIniStrings values;
+  for (int i = 0; i < 100; ++i) values.WriteString("TAdvPanel5", QString("Nothing%1.Color").arg(i), "000000");
+  values.WriteString("TAdvPanel5", "Height", "41");
+  ApplyLookToPreview(form, values);
+  ASSERT_EQ(Boxes(), 1);
+  const QStringList lines = dialogs->Of("message").last().text.split(u'\n');
+  ASSERT_EQ(lines.size(), 21);
+  EXPECT_EQ(lines[0], "UI2.UOD.822 - Property Nothing0 does not exist - Name: 'Nothing0.Color', PropName: 'Nothing0'");
+  EXPECT_TRUE(lines[19].contains("'Nothing19.Color'"));
+  EXPECT_EQ(lines[20], "and 80 more");
+  EXPECT_EQ(log.filter("UI2.UOD.822 shown").size(), 100);
+  EXPECT_EQ(P().AdvPanel10->height(), 41);  // the good line is applied
+
+  // Twenty or fewer: no "more" line; a long path is cut in the box only.
+  dialogs->calls.clear();
+  log.clear();
+  TIniStrings few;
+  few.WriteString("TAdvPanel5", QString(500, u'x') + ".Color", "000000");
+  few.WriteString("TAdvPanel5", "Other.Color", "000000");
+  ApplyLookToPreview(form, few);
+  ASSERT_EQ(Boxes(), 1);
+  const QStringList two = dialogs->Of("message").last().text.split(u'\n');
+  ASSERT_EQ(two.size(), 2);
+  EXPECT_LT(two[0].size(), 300);
+  EXPECT_TRUE(two[0].endsWith(QChar(0x2026)));
+  EXPECT_TRUE(log.filter("UI2.UOD.822")[0].contains(QString(500, u'x') + ".Color"));
 }
 
 TEST_F(LookPreviewTest, ThumbnailLayout) {

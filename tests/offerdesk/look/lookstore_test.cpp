@@ -227,7 +227,7 @@ TEST(LookFile, ExportLeavesOutTheLinkKeysAndReadsBack) {
   EXPECT_EQ(back.ReadString("Basic", "BasedOnStyleIdx", ""), "4");  // unchanged when unreadable
 }
 
-TEST(LookFile, EveryRepeatOfALinkKeyIsRemoved) {
+TEST(LookFile, EveryLineOfALinkKeyIsRemoved) {
   const struct {
     const char* what;
     const char* text;
@@ -236,18 +236,29 @@ TEST(LookFile, EveryRepeatOfALinkKeyIsRemoved) {
       {"section twice", "[TLabel5]\r\nCaption=a\r\n[TLabel5]\r\nCaption=evil.example\r\nLeft=1\r\n"},
       {"both labels, both keys", "[TLabel6]\r\nHint=x\r\nHint=mailto:evil@example.com\r\nCaption=m\r\n"
                                  "Caption=n\r\n[TLabel5]\r\nHint=y\r\nHint=z\r\nLeft=1\r\n"},
+      {"other letter case", "[TLabel5]\r\ncaption=EVIL CAPTION\r\nHINT=http://evil.example/\r\nLeft=1\r\n"},
+      {"bare names", "[TLabel6]\r\nCaption\r\n  hint  \r\n[TLabel5]\r\nCAPTION\r\nLeft=1\r\n"},
+      {"blanks around the name", "[TLabel5]\r\n Caption =evil\r\nLeft=1\r\n[TLabel6]\r\nHint =evil\r\n"},
+      {"section in another case", "[tlabel6]\r\nCaption=evil\r\n[TLabel5]\r\nLeft=1\r\n"},
   };
   for (const auto& c : cases) {
     TIniStrings values;
     values.SetText(c.text);
     RemoveLinkCaptions(values);
-    for (const char* key : {"TLabel5", "TLabel6"})
-      for (const char* name : {"Caption", "Hint"}) EXPECT_EQ(values.FindKey(key, name), -1) << c.what << key << name;
     EXPECT_EQ(values.ReadString("TLabel5", "Left", ""), "1") << c.what;
-    TIniStrings file;
-    file.SetText(LookFileText(values));
-    EXPECT_FALSE(file.Text().contains("evil")) << c.what;
+    const QString file = LookFileText(values);
+    EXPECT_FALSE(file.contains("evil", Qt::CaseInsensitive)) << c.what;
+    for (const QString& line : file.split("\r\n")) {
+      const QString name = line.section('=', 0, 0).trimmed();
+      EXPECT_NE(name.compare("Caption", Qt::CaseInsensitive), 0) << c.what;
+      EXPECT_NE(name.compare("Hint", Qt::CaseInsensitive), 0) << c.what;
+    }
   }
+  // The other elements keep their captions and hints.
+  TIniStrings other;
+  other.SetText("[TLabel7]\r\nCaption=kept\r\n[TAdvPanel5]\r\nhint=kept too\r\n");
+  RemoveLinkCaptions(other);
+  EXPECT_EQ(other.Text(), "[TLabel7]\r\nCaption=kept\r\n[TAdvPanel5]\r\nhint=kept too\r\n");
 }
 
 // --- the value grid's check -------------------------------------------------------------

@@ -147,6 +147,81 @@ TEST_F(NetPages, ProfileReaderTakesEveryWindowsEncoding) {
   }
 }
 
+// A control character pasted into a field is refused at Save as OK refuses
+// it (text 6019 naming the field), before the file dialog; nothing is written.
+TEST_F(NetPages, ProfileSaveRefusesControlCharactersInEveryField) {
+  const struct {
+    const char* field;
+    bool ftp;
+    const char* name;
+  } cases[] = {
+      {"AdvEdit12", true, "FTP Parameters >> Host:"},
+      {"AdvEdit13", true, "FTP Parameters >> Port:"},
+      {"AdvEdit14", true, "FTP Parameters >> User:"},
+      {"AdvMaskEdit1", true, "FTP Parameters >> Pass:"},
+      {"AdvEdit15", true, "FTP Parameters >> Dir:"},
+      {"AdvEdit16", false, "E-Mail Notifications >> Host:"},
+      {"AdvEdit17", false, "E-Mail Notifications >> Port:"},
+      {"AdvEdit18", false, "E-Mail Notifications >> User:"},
+      {"AdvMaskEdit2", false, "E-Mail Notifications >> Pass:"},
+      {"AdvEdit19", false, "E-Mail Notifications >> E-mail address:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    for (QLineEdit* e : {f->AdvEdit12, f->AdvEdit13, f->AdvEdit14, f->AdvMaskEdit1, f->AdvEdit15, f->AdvEdit16,
+                         f->AdvEdit17, f->AdvEdit18, f->AdvMaskEdit2, f->AdvEdit19})
+      e->setText("21");
+    f->cbFtpSavePassword->setChecked(true);
+    f->cbEMailSavePassword->setChecked(true);
+    f->findChild<QLineEdit*>(c.field)->setText("/in\r\npass=b");  // pasted
+    const QString path = Path(c.ftp ? "x.ftp" : "x.smtp");
+    dialogs->calls.clear();
+    dialogs->saveAnswers = {path};
+    if (c.ftp) f->btnFtpZapiszClick();
+    else f->btnEMailZapiszClick();
+    EXPECT_EQ(MessageTexts(), QStringList{platform::Format(Text(6019), QString::fromLatin1(c.name))});
+    EXPECT_EQ(dialogs->Count("save"), 0);
+    EXPECT_FALSE(QFile::exists(path));
+  }
+  // A password that is not saved does not count.
+  f->AdvMaskEdit1->setText("a\r\nb");
+  f->AdvEdit15->setText("zlecenia");
+  f->cbFtpSavePassword->setChecked(false);
+  dialogs->calls.clear();
+  dialogs->saveAnswers = {Path("y.ftp")};
+  f->btnFtpZapiszClick();
+  EXPECT_TRUE(MessageTexts().isEmpty());
+  EXPECT_EQ(odtest::ReadAll(Path("y.ftp")), QByteArray("\xEF\xBB\xBFhost=21\r\nport=21\r\nuser=21\r\npasv=0\r\ndir=zlecenia\r\n"));
+}
+
+// Each line of a profile gives one name at most, whatever its value holds;
+// the writer never lets a value end its line.
+TEST_F(NetPages, ProfileLinesAreOneNameEach) {
+  odtest::WriteAll(Path("odd.ftp"), QByteArray("\xEF\xBB\xBF"
+                                               "dir=/in\tx\x0bpass=b\x0c\x1fuser=c\r\n"
+                                               "user=a=pass=b\r\n"
+                                               "host=h\xC2\x85pass=d\r\n"  // U+0085, a line end to some readers
+                                               "pass\r\n"));
+  QStringList lines;
+  ASSERT_TRUE(offerdesk::ReadProfileFile(Path("odd.ftp"), lines, nullptr));
+  EXPECT_EQ(lines.size(), 4);
+  EXPECT_EQ(offerdesk::ProfileValue(lines, "dir"), "/in\tx\x0bpass=b\x0c\x1fuser=c");
+  EXPECT_EQ(offerdesk::ProfileValue(lines, "user"), "a=pass=b");
+  EXPECT_EQ(offerdesk::ProfileValue(lines, "host"), "h" + QString(QChar(0x85)) + "pass=d");
+  EXPECT_EQ(offerdesk::ProfileValue(lines, "pass"), "");
+
+  const struct {
+    const char* what;
+    QString value;
+  } refused[] = {{"CR LF", "/in\r\npass=b"}, {"LF", "/in\npass=b"}, {"CR", "/in\rpass=b"}, {"tab", "a\tb"}};
+  for (const auto& c : refused) {
+    QString why;
+    EXPECT_FALSE(offerdesk::WriteProfileFile(Path("w.ftp"), {{"host", "h"}, {"dir", c.value}}, false, &why)) << c.what;
+    EXPECT_TRUE(why.contains("\"dir\"")) << c.what << why.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("w.ftp"))) << c.what;
+  }
+}
+
 TEST_F(NetPages, FtpTestLogsTheServerAndTheOutcome) {
   QTemporaryDir home;
   LoopbackServer server("ftp", {"lab", "Sekret-123", home.path()});
