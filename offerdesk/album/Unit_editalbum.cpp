@@ -1057,10 +1057,29 @@ bool TForm_EditAlbum::CheckLengths(const QString& params) {
   return true;
 }
 
+// A page without a size or a resolution has no model code and no layout:
+// an empty or zero value is refused before anything is posted.
+bool TForm_EditAlbum::CheckSizes() {
+  for (const auto& [label, edit] : {std::pair{Label4, DBAdvEdit2}, std::pair{Label5, DBAdvEdit3},
+                                    std::pair{Label6, DBAdvEdit4}}) {
+    if (platform::StrToIntDef(edit->text(), 0) > 0) continue;
+    QString field = label->text();
+    if (field.endsWith(u':')) field.chop(1);
+    TreeView1->setCurrentItem(Node(nBasic));
+    edit->setFocus();
+    const QString pattern = TextOr(3008, "The field \"%s\" must hold a whole number greater than 0.");
+    platform::Dialogs().MessageBox(this, platform::Format(pattern, field), Caption(), platform::MsgType::Warning,
+                                   platform::mbOK, platform::mbOK);
+    return false;
+  }
+  return true;
+}
+
 bool TForm_EditAlbum::Save() {
   // The control being edited hands its text over (a grid cell included).
   btnOK->setFocus(Qt::OtherFocusReason);
   if (!rows_) return false;
+  if (!CheckSizes()) return false;
   if (!PostPendingRows()) return false;
   const QString params = offerdesk::SaveParams(ParamsFromControls());
   if (!CheckLengths(params)) return false;

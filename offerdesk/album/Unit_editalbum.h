@@ -223,6 +223,7 @@ class TForm_EditAlbum : public platform::TForm {
   bool PostPendingRows();
   // A text too long for its column: shown, and false.
   bool CheckLengths(const QString& params);
+  bool CheckSizes();
   void RefuseTooLong(const QString& field, int length, int limit, QWidget* focus);
 
   TAlbumParams loaded_;       // the template values as read at show (the cover's included)
