@@ -82,7 +82,7 @@ TForm1::TForm1(TProgramResources& res, QWidget* parent)
     : platform::TForm(QStringLiteral("Form1"), 1000, parent), res_(res) {
   Form1 = this;
   res_.CheckConnectionLost = [this] { return CheckConnectionLost(); };
-  // The image lists are documented components of this window, found by name
+  // The image lists are named components of this window, found by name
   // among its children as the language file finds them; the resources own
   // them and get them back when the window goes.
   for (platform::TImageList* list : {res_.ImageList16, res_.ImageList16NA, res_.ImageList32, res_.ImageList32NA})

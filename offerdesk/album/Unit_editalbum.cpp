@@ -59,13 +59,13 @@ namespace {
 
 QString Text(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
 
-// A numbered text, or the designed wording when the language file has none.
-QString TextOr(int number, const char* designed) {
+// A numbered text, or the default wording when the language file has none.
+QString TextOr(int number, const char* fallback) {
   const QString t = Text(number);
-  return t.isEmpty() ? QString::fromUtf8(designed) : t;
+  return t.isEmpty() ? QString::fromUtf8(fallback) : t;
 }
 
-const char* const kDesignedBases[3] = {"Album", "Kartę", "Rozkładówkę"};
+const char* const kDefaultBases[3] = {"Album", "Kartę", "Rozkładówkę"};
 
 // Tree nodes in tree order (children counted); the page of node n is page n.
 enum Node {
@@ -278,7 +278,7 @@ int PriceBasisIndex(const QString& code) {
 
 QStringList PriceBasisTexts() {
   QStringList items;
-  for (int i = 0; i < 3; ++i) items << TextOr(3001 + i, kDesignedBases[i]);
+  for (int i = 0; i < 3; ++i) items << TextOr(3001 + i, kDefaultBases[i]);
   return items;
 }
 

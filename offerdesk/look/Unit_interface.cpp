@@ -104,7 +104,7 @@ class TLookGridDelegate : public QStyledItemDelegate {
       painter->fillRect(opt.rect, QColor(0xE4, 0xE4, 0xE4));
       opt.font.setBold(true);
     } else if (opt.state & QStyle::State_Selected) {
-      // The designed selection: a vertical gradient, brighter while the grid has the focus.
+      // The grid's selection: a vertical gradient, brighter while the grid has the focus.
       const bool focused = f_->SG1->hasFocus() || f_->SG1->Editing();
       QLinearGradient g(opt.rect.topLeft(), opt.rect.bottomLeft());
       g.setColorAt(0, focused ? QColor(0xDB, 0xE9, 0xF9) : QColor(0xE9, 0xE9, 0xE9));

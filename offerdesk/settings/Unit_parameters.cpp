@@ -588,7 +588,7 @@ TForm_Parameters::TForm_Parameters(TProgramResources* res, QWidget* parent)
       StepPositionButtons[i] = NewGlowButton(QStringLiteral("AdvGlowButton%1").arg(11 + 2 * i), QString(), header);
       StepPositionButtons[i]->setPopupMode(QToolButton::InstantPopup);
       StepPositionButtons[i]->setMinimumWidth(150);
-      // No minimum fixed from the designed text: a caption from the language
+      // No minimum fixed from the default text: a caption from the language
       // file keeps its whole width (the dialog's fixed size holds it).
       hh->addWidget(StepEditButtons[i]);
       hh->addWidget(StepPositionButtons[i]);
