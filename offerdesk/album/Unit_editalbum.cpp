@@ -542,27 +542,14 @@ void TForm_EditAlbum::BuildBasicPage() {
   g->addWidget(Label2, 1, 0, Qt::AlignTop);
   auto* descr = new QVBoxLayout;
   descr->setSpacing(2);
-  ToolBar2 = new QToolBar(tsPodst);
-  ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-  ToolBar2->setIconSize(QSize(16, 16));
-  auto tool = [this](const char* name, const char* hint, common::THtmlTag tag) {
-    auto* b = new QToolButton(ToolBar2);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setIcon(common::HtmlToolIcon(tag));
-    b->setAutoRaise(true);
-    // The memo's selection must survive the click.
-    b->setFocusPolicy(Qt::NoFocus);
-    ToolBar2->addWidget(b);
-    return b;
-  };
-  btnBold = tool("btnBold", "Bold", common::THtmlTag::Bold);
-  btnItalic = tool("btnItalic", "Italic", common::THtmlTag::Italic);
-  btnUnderline = tool("btnUnderline", "Underline", common::THtmlTag::Underline);
-  ToolBar2->addSeparator();
-  btnHyperLink = tool("btnHyperLink", "Set hyperlink", common::THtmlTag::Link);
-  btnFontColor = tool("btnFontColor", "Font color", common::THtmlTag::FontColor);
-  btnFontBg = tool("btnFontBg", "Font background", common::THtmlTag::FontBg);
+  THtmlTagButtons tags;
+  ToolBar2 = NewHtmlTagBar(QStringLiteral("ToolBar2"), tsPodst, false, tags);
+  btnBold = tags.Bold;
+  btnItalic = tags.Italic;
+  btnUnderline = tags.Underline;
+  btnHyperLink = tags.HyperLink;
+  btnFontColor = tags.FontColor;
+  btnFontBg = tags.FontBg;
   descr->addWidget(ToolBar2);
   DBMemo1 = new TLimitedTextEdit(QStringLiteral("DBMemo1"), kAlbumDescriptionMaxLength, tsPodst);
   DBMemo1->setMinimumHeight(70);
@@ -1373,20 +1360,9 @@ void TForm_EditAlbum::HoverLeave(QWidget* w) {
   CBRB_OnMouseLeave(w);
 }
 
-// Check boxes and radio buttons turn blue under the pointer.
-void TForm_EditAlbum::CBRB_OnMouseEnter(QWidget* w) {
-  if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w)) return;
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, Qt::blue);
-  w->setPalette(p);
-}
+void TForm_EditAlbum::CBRB_OnMouseEnter(QWidget* w) { HoverColour(w, true); }
 
-void TForm_EditAlbum::CBRB_OnMouseLeave(QWidget* w) {
-  if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w)) return;
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, Qt::black);
-  w->setPalette(p);
-}
+void TForm_EditAlbum::CBRB_OnMouseLeave(QWidget* w) { HoverColour(w, false); }
 
 bool TForm_EditAlbum::eventFilter(QObject* watched, QEvent* event) {
   auto* w = qobject_cast<QWidget*>(watched);

@@ -74,6 +74,42 @@ void TLimitedTextEdit::insertFromMimeData(const QMimeData* source) {
 
 // ---------------------------------------------------------------------------
 
+QToolBar* NewHtmlTagBar(const QString& name, QWidget* parent, bool paragraphTools, THtmlTagButtons& buttons) {
+  auto* bar = new QToolBar(parent);
+  bar->setObjectName(name);
+  bar->setIconSize(QSize(16, 16));
+  auto button = [bar](const char* objectName, const char* hint, common::THtmlTag tag) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setToolTip(QString::fromUtf8(hint));
+    b->setIcon(common::HtmlToolIcon(tag));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    bar->addWidget(b);
+    return b;
+  };
+  buttons.Bold = button("btnBold", "Bold", common::THtmlTag::Bold);
+  buttons.Italic = button("btnItalic", "Italic", common::THtmlTag::Italic);
+  buttons.Underline = button("btnUnderline", "Underline", common::THtmlTag::Underline);
+  bar->addSeparator();
+  if (paragraphTools) {
+    buttons.Left = button("btnLeft", "Align left", common::THtmlTag::Left);
+    buttons.Center = button("btnCenter", "Center", common::THtmlTag::Center);
+    buttons.Right = button("btnRight", "Align right", common::THtmlTag::Right);
+    bar->addSeparator();
+  }
+  buttons.HyperLink = button("btnHyperLink", "Set hyperlink", common::THtmlTag::Link);
+  buttons.FontColor = button("btnFontColor", "Font color", common::THtmlTag::FontColor);
+  buttons.FontBg = button("btnFontBg", "Font background", common::THtmlTag::FontBg);
+  if (paragraphTools) {
+    bar->addSeparator();
+    buttons.LineBreak = button("btnLineBreak", "Line break", common::THtmlTag::LineBreak);
+  }
+  return bar;
+}
+
+// ---------------------------------------------------------------------------
+
 TForm_EditHtmlText::TForm_EditHtmlText(QWidget* parent)
     : platform::TForm(QStringLiteral("Form_EditHtmlText"), 12000, parent) {
   Form_EditHtmlText = this;
@@ -86,36 +122,21 @@ TForm_EditHtmlText::TForm_EditHtmlText(QWidget* parent)
   root->setContentsMargins(0, 0, 0, 6);
   root->setSpacing(4);
 
-  ToolBar1 = new QToolBar(this);
-  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  ToolBar1->setIconSize(QSize(16, 16));
+  THtmlTagButtons tags;
+  ToolBar1 = NewHtmlTagBar(QStringLiteral("ToolBar1"), this, true, tags);
   ToolBar1->setStyleSheet(QStringLiteral(
       "QToolBar#ToolBar1 { border: none; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
       "stop:0 #FDFDFD, stop:1 #DCE3EC); }"));
-  auto button = [this](const char* name, const char* hint, common::THtmlTag tag) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setIcon(common::HtmlToolIcon(tag));
-    b->setAutoRaise(true);
-    // The selection must survive the click.
-    b->setFocusPolicy(Qt::NoFocus);
-    ToolBar1->addWidget(b);
-    return b;
-  };
-  btnBold = button("btnBold", "Bold", common::THtmlTag::Bold);
-  btnItalic = button("btnItalic", "Italic", common::THtmlTag::Italic);
-  btnUnderline = button("btnUnderline", "Underline", common::THtmlTag::Underline);
-  ToolBar1->addSeparator();
-  btnLeft = button("btnLeft", "Align left", common::THtmlTag::Left);
-  btnCenter = button("btnCenter", "Center", common::THtmlTag::Center);
-  btnRight = button("btnRight", "Align right", common::THtmlTag::Right);
-  ToolBar1->addSeparator();
-  btnHyperLink = button("btnHyperLink", "Set hyperlink", common::THtmlTag::Link);
-  btnFontColor = button("btnFontColor", "Font color", common::THtmlTag::FontColor);
-  btnFontBg = button("btnFontBg", "Font background", common::THtmlTag::FontBg);
-  ToolBar1->addSeparator();
-  btnLineBreak = button("btnLineBreak", "Line break", common::THtmlTag::LineBreak);
+  btnBold = tags.Bold;
+  btnItalic = tags.Italic;
+  btnUnderline = tags.Underline;
+  btnLeft = tags.Left;
+  btnCenter = tags.Center;
+  btnRight = tags.Right;
+  btnHyperLink = tags.HyperLink;
+  btnFontColor = tags.FontColor;
+  btnFontBg = tags.FontBg;
+  btnLineBreak = tags.LineBreak;
   root->addWidget(ToolBar1);
 
   RichEdit1 = new TLimitedTextEdit(QStringLiteral("RichEdit1"), 256, this);

@@ -31,6 +31,7 @@
 #include "offerdesk/resources.h"
 #include "offerdesk/look/Unit_interface2.h"
 #include "offerdesk/editsave.h"
+#include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
 #include "offerdesk/look/lookstore.h"
 #include "platform/ui/captionpanel.h"
@@ -984,20 +985,9 @@ void TForm_Interface::FillPropertyGrid() {
 
 void TForm_Interface::SetColorSwatch(int row, const QString& value) {
   try {
-    const int h = kRowHeight - 7;
-    QPixmap swatch(2 * h, h);
-    swatch.fill(Qt::transparent);
-    common::DrawColorBoxOnBitmap(swatch, common::TextToArgb(value), 0, value != QLatin1String("null"));
-    QPixmap button(2 * h + 2, h + 2);
-    button.fill(QColor(240, 240, 240));
-    QPainter p(&button);
-    p.setPen(QColor(128, 128, 128));
-    p.drawRect(0, 0, button.width() - 1, button.height() - 1);
-    p.drawPixmap(1, 1, swatch);
-    p.end();
     QTableWidgetItem* it = SG1->item(row, colValue);
     it->setData(kButtonRole, static_cast<int>(CellButton::Swatch));
-    it->setData(kSwatchRole, button);
+    it->setData(kSwatchRole, ColorSwatchButton(value, kRowHeight - 7, value != QLatin1String("null")));
   } catch (...) {
     Log(QStringLiteral("UI.SG1PK.774"), platform::CurrentExceptionMessage());
   }

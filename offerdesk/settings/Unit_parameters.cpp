@@ -33,6 +33,7 @@
 #include "common/minihtml.h"
 #include "offerdesk/resources.h"
 #include "offerdesk/album/Unit_edithtmltext.h"
+#include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
 #include "offerdesk/settings/nettest.h"
 #include "offerdesk/settings/profilefile.h"
@@ -1372,12 +1373,9 @@ bool TForm_Parameters::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ParamCheckList1 && (type == QEvent::Wheel || type == QEvent::KeyRelease))
     timerParamCheckList1_Refresh->start();
   if (type == QEvent::Enter || type == QEvent::Leave) {
-    const QString cls = QString::fromLatin1(watched->metaObject()->className());
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w && (cls == u"QCheckBox" || cls == u"QRadioButton")) {
-      QPalette pal = w->palette();
-      pal.setColor(QPalette::WindowText, type == QEvent::Enter ? QColor(Qt::blue) : QColor(Qt::black));
-      w->setPalette(pal);
+    if (qobject_cast<QCheckBox*>(watched) || qobject_cast<QRadioButton*>(watched)) {
+      HoverColour(w, type == QEvent::Enter);
       ShowPreviewPicture(type == QEvent::Enter ? w : nullptr);
     } else if (qobject_cast<QSpinBox*>(watched)) {
       ShowPreviewPicture(type == QEvent::Enter ? w : nullptr);
