@@ -542,14 +542,9 @@ void TForm_EditAlbum::BuildBasicPage() {
   g->addWidget(Label2, 1, 0, Qt::AlignTop);
   auto* descr = new QVBoxLayout;
   descr->setSpacing(2);
-  THtmlTagButtons tags;
-  ToolBar2 = NewHtmlTagBar(QStringLiteral("ToolBar2"), tsPodst, false, tags);
-  btnBold = tags.Bold;
-  btnItalic = tags.Italic;
-  btnUnderline = tags.Underline;
-  btnHyperLink = tags.HyperLink;
-  btnFontColor = tags.FontColor;
-  btnFontBg = tags.FontBg;
+  ToolBar2 = NewHtmlTagBar(QStringLiteral("ToolBar2"), tsPodst,
+                           {.Bold = &btnBold, .Italic = &btnItalic, .Underline = &btnUnderline,
+                            .HyperLink = &btnHyperLink, .FontColor = &btnFontColor, .FontBg = &btnFontBg});
   descr->addWidget(ToolBar2);
   DBMemo1 = new TLimitedTextEdit(QStringLiteral("DBMemo1"), kAlbumDescriptionMaxLength, tsPodst);
   DBMemo1->setMinimumHeight(70);

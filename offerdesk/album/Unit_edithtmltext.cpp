@@ -74,36 +74,44 @@ void TLimitedTextEdit::insertFromMimeData(const QMimeData* source) {
 
 // ---------------------------------------------------------------------------
 
-QToolBar* NewHtmlTagBar(const QString& name, QWidget* parent, bool paragraphTools, THtmlTagButtons& buttons) {
+QToolBar* NewHtmlTagBar(const QString& name, QWidget* parent, const THtmlTagSlots& where) {
   auto* bar = new QToolBar(parent);
   bar->setObjectName(name);
   bar->setIconSize(QSize(16, 16));
-  auto button = [bar](const char* objectName, const char* hint, common::THtmlTag tag) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(objectName));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setIcon(common::HtmlToolIcon(tag));
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(b);
-    return b;
+  struct Tool {
+    QToolButton** slot;
+    const char* name;
+    const char* hint;
+    common::THtmlTag tag;
   };
-  buttons.Bold = button("btnBold", "Bold", common::THtmlTag::Bold);
-  buttons.Italic = button("btnItalic", "Italic", common::THtmlTag::Italic);
-  buttons.Underline = button("btnUnderline", "Underline", common::THtmlTag::Underline);
-  bar->addSeparator();
-  if (paragraphTools) {
-    buttons.Left = button("btnLeft", "Align left", common::THtmlTag::Left);
-    buttons.Center = button("btnCenter", "Center", common::THtmlTag::Center);
-    buttons.Right = button("btnRight", "Align right", common::THtmlTag::Right);
-    bar->addSeparator();
-  }
-  buttons.HyperLink = button("btnHyperLink", "Set hyperlink", common::THtmlTag::Link);
-  buttons.FontColor = button("btnFontColor", "Font color", common::THtmlTag::FontColor);
-  buttons.FontBg = button("btnFontBg", "Font background", common::THtmlTag::FontBg);
-  if (paragraphTools) {
-    bar->addSeparator();
-    buttons.LineBreak = button("btnLineBreak", "Line break", common::THtmlTag::LineBreak);
+  const std::initializer_list<Tool> groups[] = {
+      {{where.Bold, "btnBold", "Bold", common::THtmlTag::Bold},
+       {where.Italic, "btnItalic", "Italic", common::THtmlTag::Italic},
+       {where.Underline, "btnUnderline", "Underline", common::THtmlTag::Underline}},
+      {{where.Left, "btnLeft", "Align left", common::THtmlTag::Left},
+       {where.Center, "btnCenter", "Center", common::THtmlTag::Center},
+       {where.Right, "btnRight", "Align right", common::THtmlTag::Right}},
+      {{where.HyperLink, "btnHyperLink", "Set hyperlink", common::THtmlTag::Link},
+       {where.FontColor, "btnFontColor", "Font color", common::THtmlTag::FontColor},
+       {where.FontBg, "btnFontBg", "Font background", common::THtmlTag::FontBg}},
+      {{where.LineBreak, "btnLineBreak", "Line break", common::THtmlTag::LineBreak}},
+  };
+  bool any = false;
+  for (const auto& group : groups) {
+    bool separated = !any;
+    for (const Tool& t : group) {
+      if (!t.slot) continue;
+      if (!separated) bar->addSeparator();
+      separated = any = true;
+      auto* b = new QToolButton(bar);
+      b->setObjectName(QString::fromLatin1(t.name));
+      b->setToolTip(QString::fromUtf8(t.hint));
+      b->setIcon(common::HtmlToolIcon(t.tag));
+      b->setAutoRaise(true);
+      b->setFocusPolicy(Qt::NoFocus);
+      bar->addWidget(b);
+      *t.slot = b;
+    }
   }
   return bar;
 }
@@ -122,21 +130,12 @@ TForm_EditHtmlText::TForm_EditHtmlText(QWidget* parent)
   root->setContentsMargins(0, 0, 0, 6);
   root->setSpacing(4);
 
-  THtmlTagButtons tags;
-  ToolBar1 = NewHtmlTagBar(QStringLiteral("ToolBar1"), this, true, tags);
+  ToolBar1 = NewHtmlTagBar(QStringLiteral("ToolBar1"), this,
+                           {&btnBold, &btnItalic, &btnUnderline, &btnLeft, &btnCenter, &btnRight, &btnHyperLink,
+                            &btnFontColor, &btnFontBg, &btnLineBreak});
   ToolBar1->setStyleSheet(QStringLiteral(
       "QToolBar#ToolBar1 { border: none; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
       "stop:0 #FDFDFD, stop:1 #DCE3EC); }"));
-  btnBold = tags.Bold;
-  btnItalic = tags.Italic;
-  btnUnderline = tags.Underline;
-  btnLeft = tags.Left;
-  btnCenter = tags.Center;
-  btnRight = tags.Right;
-  btnHyperLink = tags.HyperLink;
-  btnFontColor = tags.FontColor;
-  btnFontBg = tags.FontBg;
-  btnLineBreak = tags.LineBreak;
   root->addWidget(ToolBar1);
 
   RichEdit1 = new TLimitedTextEdit(QStringLiteral("RichEdit1"), 256, this);

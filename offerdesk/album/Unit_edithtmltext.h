@@ -38,26 +38,25 @@ class TLimitedTextEdit : public QPlainTextEdit {
   int maxLength_;
 };
 
-// The tag buttons of a mini-HTML tool bar. A bar without paragraph tools has
-// no alignment buttons and no line break (null here).
-struct THtmlTagButtons {
-  QToolButton* Bold = nullptr;
-  QToolButton* Italic = nullptr;
-  QToolButton* Underline = nullptr;
-  QToolButton* Left = nullptr;
-  QToolButton* Center = nullptr;
-  QToolButton* Right = nullptr;
-  QToolButton* HyperLink = nullptr;
-  QToolButton* FontColor = nullptr;
-  QToolButton* FontBg = nullptr;
-  QToolButton* LineBreak = nullptr;
+// Where a mini-HTML tool bar puts its tag buttons: a button is made for each
+// slot given, none for a slot left null.
+struct THtmlTagSlots {
+  QToolButton** Bold = nullptr;
+  QToolButton** Italic = nullptr;
+  QToolButton** Underline = nullptr;
+  QToolButton** Left = nullptr;
+  QToolButton** Center = nullptr;
+  QToolButton** Right = nullptr;
+  QToolButton** HyperLink = nullptr;
+  QToolButton** FontColor = nullptr;
+  QToolButton** FontBg = nullptr;
+  QToolButton** LineBreak = nullptr;
 };
 
-// A tool bar of tag buttons in their groups: text styles, the alignments
-// (with `paragraphTools`), link and colours, the line break (with
-// `paragraphTools`). The buttons take no focus, so the text's selection
-// survives a click.
-QToolBar* NewHtmlTagBar(const QString& name, QWidget* parent, bool paragraphTools, THtmlTagButtons& buttons);
+// A tool bar of tag buttons in their groups (text styles, alignments, link
+// and colours, line break), a separator between groups. The buttons take no
+// focus, so the text's selection survives a click.
+QToolBar* NewHtmlTagBar(const QString& name, QWidget* parent, const THtmlTagSlots& where);
 
 // The editor of short formatted texts.
 class TForm_EditHtmlText : public platform::TForm {
