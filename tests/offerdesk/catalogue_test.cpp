@@ -193,26 +193,25 @@ TEST_F(DeleteQuestionTest, CategoryQuestionCountsTheAlbumTemplatesThatGoWithIt) 
     SCOPED_TRACE(tc.category);
     const QString expected = "Delete the selected category?\nIts album templates are deleted with it: " +
                              QString::number(tc.albums) + ".";
+    const QString id = QString::number(tc.category);
+    // Asks to delete the category and answers; the question is checked.
+    auto deleteAnswering = [&](int answer) {
+      ASSERT_TRUE(Form1->sqlKategorie->Locate("ID", tc.category));
+      dialogs->calls.clear();
+      dialogs->messageAnswers << answer;
+      Form1->aCategDeleteExecute();
+      ASSERT_EQ(dialogs->Count("message"), 1);
+      EXPECT_EQ(dialogs->Of("message")[0].text, expected);
+      EXPECT_EQ(dialogs->Of("message")[0].caption, "Delete category");
+    };
     const QStringList before = Rows("select ID, KATEGORIAID from ALBUMY order by ID");
-    ASSERT_TRUE(Form1->sqlKategorie->Locate("ID", tc.category));
-    dialogs->calls.clear();
-    dialogs->messageAnswers << platform::mrNo;
-    Form1->aCategDeleteExecute();
-    ASSERT_EQ(dialogs->Count("message"), 1);
-    EXPECT_EQ(dialogs->Of("message")[0].text, expected);
-    EXPECT_EQ(dialogs->Of("message")[0].caption, "Delete category");
-    EXPECT_EQ(Rows("select count(*) from KATEGORIE where ID = " + QString::number(tc.category)), QStringList{"1"});
+    deleteAnswering(platform::mrNo);
+    EXPECT_EQ(Rows("select count(*) from KATEGORIE where ID = " + id), QStringList{"1"});
     EXPECT_EQ(Rows("select ID, KATEGORIAID from ALBUMY order by ID"), before) << "No changes nothing";
 
-    ASSERT_TRUE(Form1->sqlKategorie->Locate("ID", tc.category));
-    dialogs->calls.clear();
-    dialogs->messageAnswers << platform::mrYes;
-    Form1->aCategDeleteExecute();
-    ASSERT_EQ(dialogs->Count("message"), 1);
-    EXPECT_EQ(dialogs->Of("message")[0].text, expected);
-    EXPECT_EQ(Rows("select count(*) from KATEGORIE where ID = " + QString::number(tc.category)), QStringList{"0"});
-    EXPECT_EQ(Rows("select count(*) from ALBUMY where KATEGORIAID = " + QString::number(tc.category)),
-              QStringList{"0"});
+    deleteAnswering(platform::mrYes);
+    EXPECT_EQ(Rows("select count(*) from KATEGORIE where ID = " + id), QStringList{"0"});
+    EXPECT_EQ(Rows("select count(*) from ALBUMY where KATEGORIAID = " + id), QStringList{"0"});
   }
   EXPECT_EQ(Rows("select ID, KATEGORIAID from ALBUMY"), QStringList{"40:4"});
 }
