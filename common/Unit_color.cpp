@@ -66,8 +66,8 @@ const QColor kSilver(192, 192, 192);
 const QColor kPaletteBackground(0xDF, 0xDF, 0xDF);  // 14671839
 
 // "Name|*.a;*.b|Other|*.c" -> "Name (*.a *.b);;Other (*.c)".
-QString QtFilter(const QString& designed) {
-  const QStringList parts = designed.split(u'|');
+QString QtFilter(const QString& filter) {
+  const QStringList parts = filter.split(u'|');
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2)
     out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
@@ -282,7 +282,7 @@ class TPaletteGrid : public QWidget {
 
 namespace {
 
-// The palette's open and save dialogs: their designed settings, which the
+// The palette's open and save dialogs: their default settings, which the
 // language file may change ("OpenDialog1.Filter").
 class TPaletteDialog : public QObject {
  public:
@@ -531,7 +531,7 @@ void TForm_Color::FormCreate() {
     settingPage_ = true;
     AdvPageControl1->setCurrentIndex(0);
     settingPage_ = false;
-    // The designed spectrum: hue along the width, white at the top through
+    // The picker's spectrum: hue along the width, white at the top through
     // the full colour in the middle row to black at the bottom.
     spectrum_ = QImage(205, 87, QImage::Format_RGB32);
     const int mid = spectrum_.height() / 2;

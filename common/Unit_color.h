@@ -56,7 +56,7 @@ using TColorSelectedEvent = std::function<void(TArgb colour, const QString& key)
 struct TColorPickerConfig {
   int Tag = 8000;
   QString CancelButtonName = QStringLiteral("btnCancel");
-  // The palette dialogs' designed filter, in the "Name|*.ext" form.
+  // The palette dialogs' default filter, in the "Name|*.ext" form.
   QString PaletteFilter = QStringLiteral("Palete files|*.palet");
   // The filter is replaced by the numbered text Tag + 1 at every show.
   bool FilterFromLangText = true;

@@ -10,9 +10,9 @@ namespace common {
 
 TFunPublic* FunPublic = nullptr;
 
-TFunPublic::TFunPublic(const QString& designedCaption, QWidget* parent)
+TFunPublic::TFunPublic(const QString& defaultCaption, QWidget* parent)
     : platform::TForm(QStringLiteral("FunPublic"), 0, parent), LangStrings(new TIniStrings) {
-  SetCaption(designedCaption);
+  SetCaption(defaultCaption);
   common::FindEncoder(QStringLiteral("image/png"), PngEncoderClsid);
   common::FindEncoder(QStringLiteral("image/jpeg"), JpegEncoderClsid);
   FunPublic = this;

@@ -13,8 +13,8 @@ namespace common {
 class TFunPublic : public platform::TForm {
   Q_OBJECT
  public:
-  // `designedCaption`: "Funkcje publiczne" (OfferDesk, LayoutPlanner) or "FunPublic".
-  explicit TFunPublic(const QString& designedCaption, QWidget* parent = nullptr);
+  // `defaultCaption`: "Funkcje publiczne" (OfferDesk, LayoutPlanner) or "FunPublic".
+  explicit TFunPublic(const QString& defaultCaption, QWidget* parent = nullptr);
   ~TFunPublic() override;
 
   TIniStrings* LangStrings = nullptr;

@@ -70,7 +70,7 @@ QString LT(int number, const A&... args) {
   return common::FunPublic ? common::FunPublic->LangText(number, args...) : QString();
 }
 
-// "Name|*.ext|Name|*.ext" as the designed dialogs hold it, in the form Qt's
+// "Name|*.ext|Name|*.ext" as the dialogs hold it by default, in the form Qt's
 // dialogs take ("Name (*.ext);;..."). Qt reads the patterns from the last
 // brackets, so a name that shows its patterns gets them replaced by the real
 // ones; "*.*" means every file, also one without a point.

@@ -63,7 +63,10 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-QString Text(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
+template <typename... A>
+QString Text(int number, const A&... args) {
+  return common::FunPublic ? common::FunPublic->LangText(number, args...) : QString();
+}
 
 }  // namespace
 
@@ -79,7 +82,7 @@ TForm1::TForm1(TProgramResources& res, QWidget* parent)
     : platform::TForm(QStringLiteral("Form1"), 1000, parent), res_(res) {
   Form1 = this;
   res_.CheckConnectionLost = [this] { return CheckConnectionLost(); };
-  // The image lists are documented components of this window, found by name
+  // The image lists are named components of this window, found by name
   // among its children as the language file finds them; the resources own
   // them and get them back when the window goes.
   for (platform::TImageList* list : {res_.ImageList16, res_.ImageList16NA, res_.ImageList32, res_.ImageList32NA})
@@ -884,8 +887,8 @@ void TForm1::DBAdvGrid2DblClickCell(int row, int column) {
   if (row >= 0 && aAlbumEdit->isEnabled() && Attached()) aAlbumEditExecute();
 }
 
-bool TForm1::AskDelete(int first, int second, int caption) {
-  return platform::Dialogs().MessageBox(this, Text(first) + u'\n' + Text(second), Text(caption),
+bool TForm1::AskDelete(int first, const QString& second, int caption) {
+  return platform::Dialogs().MessageBox(this, Text(first) + u'\n' + second, Text(caption),
                                         platform::MsgType::Confirmation, platform::mbYes | platform::mbNo,
                                         platform::mbNo) == platform::mrYes;
 }
@@ -938,10 +941,19 @@ bool TForm1::RereadBeforeChange() {
   return false;
 }
 
+int TForm1::CategoryAlbumCount() {
+  platform::Query q(res_.IBTransaction1);
+  q.SetSQL(QStringLiteral("select count(*) from ALBUMY where KATEGORIAID = :ID"));
+  q.ParamByName(QStringLiteral("ID")).SetInteger(CurrentInt(sqlKategorie, QStringLiteral("ID")));
+  q.Open();
+  return q.Fields(0).AsInteger();
+}
+
 void TForm1::aCategDeleteExecute() {
   if (!RereadBeforeChange()) return;
-  if (!AskDelete(1014, 1015, 1016)) return;
   try {
+    // The catalogue's own trigger deletes the category's album templates with it.
+    if (!AskDelete(1014, Text(1015, CategoryAlbumCount()), 1016)) return;
     DeleteCurrentRow(*sqlKategorie, [this] { sqlKategorieAfterScroll(); });
   } catch (...) {
     LogError(QStringLiteral("U1.aCDE.681"), platform::CurrentExceptionMessage());
@@ -1127,7 +1139,8 @@ void TForm1::aAlbumCloneExecute() {
 
 void TForm1::aAlbumDeleteExecute() {
   if (!RereadBeforeChange()) return;
-  if (!AskDelete(1017, 1018, 1019)) return;
+  // The catalogue's own trigger deletes the album's price list and options with it.
+  if (!AskDelete(1017, Text(1018), 1019)) return;
   try {
     DeleteCurrentRow(*sqlAlbumy, [this] { sqlAlbumyAfterScroll(); });
   } catch (...) {

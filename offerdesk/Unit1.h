@@ -224,7 +224,9 @@ class TForm1 : public platform::TForm {
   void BuildPanelToolbars();
   void FocusChanged(QWidget* now);
   // Asks the question of a delete (two lines and a caption); true on Yes.
-  bool AskDelete(int first, int second, int caption);
+  bool AskDelete(int first, const QString& second, int caption);
+  // How many album templates the current category holds, as stored.
+  int CategoryAlbumCount();
   void DeleteCurrentRow(platform::DataSet& ds, const std::function<void()>& afterScroll);
   void RefreshCategoryName();
   void RefreshAlbumName();

@@ -7,6 +7,7 @@
 class QAction;
 class QLabel;
 class QObject;
+class QPixmap;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -29,5 +30,14 @@ QPushButton* NewButton(const QString& name, QAction* action, QWidget* parent, co
 
 // A grid's focus look: drawn active while it holds the focus.
 void GridFocusLook(QTableView* grid, bool active);
+
+// The picture of a colour cell's button: the colour text's swatch, `height`
+// pixels high and twice as wide, in a one-pixel grey frame on a light face.
+// Without a colour the swatch shows the "no colour" stripes.
+QPixmap ColorSwatchButton(const QString& colour, int height, bool hasColour = true);
+
+// Check boxes and radio buttons are blue while the pointer is over them and
+// black again when it leaves; any other widget is left as it is.
+void HoverColour(QWidget* w, bool under);
 
 }  // namespace offerdesk

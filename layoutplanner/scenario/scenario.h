@@ -89,7 +89,7 @@ bool FileNameMatchesModel(const QString& fileName, const QString& alModel);
 QString DefaultFileName(const QString& fileName);
 // The save dialog's extension: ALModel + ".scenar", or "scenar".
 QString ScenarioExtension(const QString& alModel);
-// The save dialog's filter in the designed form "text (*.ext)|*.ext|text (*.*)|*.*".
+// The save dialog's filter in its default form "text (*.ext)|*.ext|text (*.*)|*.*".
 QString ScenarioSaveFilter(const QString& alModel, const QString& scenariosText, const QString& allFilesText);
 
 // ---- side files ----

@@ -59,13 +59,13 @@ namespace {
 
 QString Text(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
 
-// A numbered text, or the designed wording when the language file has none.
-QString TextOr(int number, const char* designed) {
+// A numbered text, or the default wording when the language file has none.
+QString TextOr(int number, const char* fallback) {
   const QString t = Text(number);
-  return t.isEmpty() ? QString::fromUtf8(designed) : t;
+  return t.isEmpty() ? QString::fromUtf8(fallback) : t;
 }
 
-const char* const kDesignedBases[3] = {"Album", "Kartę", "Rozkładówkę"};
+const char* const kDefaultBases[3] = {"Album", "Kartę", "Rozkładówkę"};
 
 // Tree nodes in tree order (children counted); the page of node n is page n.
 enum Node {
@@ -278,7 +278,7 @@ int PriceBasisIndex(const QString& code) {
 
 QStringList PriceBasisTexts() {
   QStringList items;
-  for (int i = 0; i < 3; ++i) items << TextOr(3001 + i, kDesignedBases[i]);
+  for (int i = 0; i < 3; ++i) items << TextOr(3001 + i, kDefaultBases[i]);
   return items;
 }
 
@@ -542,27 +542,9 @@ void TForm_EditAlbum::BuildBasicPage() {
   g->addWidget(Label2, 1, 0, Qt::AlignTop);
   auto* descr = new QVBoxLayout;
   descr->setSpacing(2);
-  ToolBar2 = new QToolBar(tsPodst);
-  ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-  ToolBar2->setIconSize(QSize(16, 16));
-  auto tool = [this](const char* name, const char* hint, common::THtmlTag tag) {
-    auto* b = new QToolButton(ToolBar2);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setIcon(common::HtmlToolIcon(tag));
-    b->setAutoRaise(true);
-    // The memo's selection must survive the click.
-    b->setFocusPolicy(Qt::NoFocus);
-    ToolBar2->addWidget(b);
-    return b;
-  };
-  btnBold = tool("btnBold", "Bold", common::THtmlTag::Bold);
-  btnItalic = tool("btnItalic", "Italic", common::THtmlTag::Italic);
-  btnUnderline = tool("btnUnderline", "Underline", common::THtmlTag::Underline);
-  ToolBar2->addSeparator();
-  btnHyperLink = tool("btnHyperLink", "Set hyperlink", common::THtmlTag::Link);
-  btnFontColor = tool("btnFontColor", "Font color", common::THtmlTag::FontColor);
-  btnFontBg = tool("btnFontBg", "Font background", common::THtmlTag::FontBg);
+  ToolBar2 = NewHtmlTagBar(QStringLiteral("ToolBar2"), tsPodst,
+                           {.Bold = &btnBold, .Italic = &btnItalic, .Underline = &btnUnderline,
+                            .HyperLink = &btnHyperLink, .FontColor = &btnFontColor, .FontBg = &btnFontBg});
   descr->addWidget(ToolBar2);
   DBMemo1 = new TLimitedTextEdit(QStringLiteral("DBMemo1"), kAlbumDescriptionMaxLength, tsPodst);
   DBMemo1->setMinimumHeight(70);
@@ -1057,10 +1039,29 @@ bool TForm_EditAlbum::CheckLengths(const QString& params) {
   return true;
 }
 
+// A page without a size or a resolution has no model code and no layout:
+// an empty or zero value is refused before anything is posted.
+bool TForm_EditAlbum::CheckSizes() {
+  for (const auto& [label, edit] : {std::pair{Label4, DBAdvEdit2}, std::pair{Label5, DBAdvEdit3},
+                                    std::pair{Label6, DBAdvEdit4}}) {
+    if (platform::StrToIntDef(edit->text(), 0) > 0) continue;
+    QString field = label->text();
+    if (field.endsWith(u':')) field.chop(1);
+    TreeView1->setCurrentItem(Node(nBasic));
+    edit->setFocus();
+    const QString pattern = TextOr(3008, "The field \"%s\" must hold a whole number greater than 0.");
+    platform::Dialogs().MessageBox(this, platform::Format(pattern, field), Caption(), platform::MsgType::Warning,
+                                   platform::mbOK, platform::mbOK);
+    return false;
+  }
+  return true;
+}
+
 bool TForm_EditAlbum::Save() {
   // The control being edited hands its text over (a grid cell included).
   btnOK->setFocus(Qt::OtherFocusReason);
   if (!rows_) return false;
+  if (!CheckSizes()) return false;
   if (!PostPendingRows()) return false;
   const QString params = offerdesk::SaveParams(ParamsFromControls());
   if (!CheckLengths(params)) return false;
@@ -1354,20 +1355,9 @@ void TForm_EditAlbum::HoverLeave(QWidget* w) {
   CBRB_OnMouseLeave(w);
 }
 
-// Check boxes and radio buttons turn blue under the pointer.
-void TForm_EditAlbum::CBRB_OnMouseEnter(QWidget* w) {
-  if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w)) return;
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, Qt::blue);
-  w->setPalette(p);
-}
+void TForm_EditAlbum::CBRB_OnMouseEnter(QWidget* w) { HoverColour(w, true); }
 
-void TForm_EditAlbum::CBRB_OnMouseLeave(QWidget* w) {
-  if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w)) return;
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, Qt::black);
-  w->setPalette(p);
-}
+void TForm_EditAlbum::CBRB_OnMouseLeave(QWidget* w) { HoverColour(w, false); }
 
 bool TForm_EditAlbum::eventFilter(QObject* watched, QEvent* event) {
   auto* w = qobject_cast<QWidget*>(watched);

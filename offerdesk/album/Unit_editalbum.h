@@ -50,7 +50,7 @@ constexpr int kAlbumDescriptionMaxLength = 255;  // ALBUMY.OPIS, line breaks sto
 // Price basis of an option as stored (TYPCENY) and as offered in the list, by position.
 QString PriceBasisCode(int index);  // 0 "A", 1 "K", 2 "R", else ""
 int PriceBasisIndex(const QString& code);  // -1 for an unknown code
-// The three choices: texts 3001..3003, each falling back to its designed text.
+// The three choices: texts 3001..3003, each falling back to its default text.
 QStringList PriceBasisTexts();
 
 class TForm_EditAlbum : public platform::TForm {
@@ -223,6 +223,7 @@ class TForm_EditAlbum : public platform::TForm {
   bool PostPendingRows();
   // A text too long for its column: shown, and false.
   bool CheckLengths(const QString& params);
+  bool CheckSizes();
   void RefuseTooLong(const QString& field, int length, int limit, QWidget* focus);
 
   TAlbumParams loaded_;       // the template values as read at show (the cover's included)

@@ -74,6 +74,50 @@ void TLimitedTextEdit::insertFromMimeData(const QMimeData* source) {
 
 // ---------------------------------------------------------------------------
 
+QToolBar* NewHtmlTagBar(const QString& name, QWidget* parent, const THtmlTagSlots& where) {
+  auto* bar = new QToolBar(parent);
+  bar->setObjectName(name);
+  bar->setIconSize(QSize(16, 16));
+  struct Tool {
+    QToolButton** slot;
+    const char* name;
+    const char* hint;
+    common::THtmlTag tag;
+  };
+  const std::initializer_list<Tool> groups[] = {
+      {{where.Bold, "btnBold", "Bold", common::THtmlTag::Bold},
+       {where.Italic, "btnItalic", "Italic", common::THtmlTag::Italic},
+       {where.Underline, "btnUnderline", "Underline", common::THtmlTag::Underline}},
+      {{where.Left, "btnLeft", "Align left", common::THtmlTag::Left},
+       {where.Center, "btnCenter", "Center", common::THtmlTag::Center},
+       {where.Right, "btnRight", "Align right", common::THtmlTag::Right}},
+      {{where.HyperLink, "btnHyperLink", "Set hyperlink", common::THtmlTag::Link},
+       {where.FontColor, "btnFontColor", "Font color", common::THtmlTag::FontColor},
+       {where.FontBg, "btnFontBg", "Font background", common::THtmlTag::FontBg}},
+      {{where.LineBreak, "btnLineBreak", "Line break", common::THtmlTag::LineBreak}},
+  };
+  bool any = false;
+  for (const auto& group : groups) {
+    bool separated = !any;
+    for (const Tool& t : group) {
+      if (!t.slot) continue;
+      if (!separated) bar->addSeparator();
+      separated = any = true;
+      auto* b = new QToolButton(bar);
+      b->setObjectName(QString::fromLatin1(t.name));
+      b->setToolTip(QString::fromUtf8(t.hint));
+      b->setIcon(common::HtmlToolIcon(t.tag));
+      b->setAutoRaise(true);
+      b->setFocusPolicy(Qt::NoFocus);
+      bar->addWidget(b);
+      *t.slot = b;
+    }
+  }
+  return bar;
+}
+
+// ---------------------------------------------------------------------------
+
 TForm_EditHtmlText::TForm_EditHtmlText(QWidget* parent)
     : platform::TForm(QStringLiteral("Form_EditHtmlText"), 12000, parent) {
   Form_EditHtmlText = this;
@@ -86,36 +130,12 @@ TForm_EditHtmlText::TForm_EditHtmlText(QWidget* parent)
   root->setContentsMargins(0, 0, 0, 6);
   root->setSpacing(4);
 
-  ToolBar1 = new QToolBar(this);
-  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  ToolBar1->setIconSize(QSize(16, 16));
+  ToolBar1 = NewHtmlTagBar(QStringLiteral("ToolBar1"), this,
+                           {&btnBold, &btnItalic, &btnUnderline, &btnLeft, &btnCenter, &btnRight, &btnHyperLink,
+                            &btnFontColor, &btnFontBg, &btnLineBreak});
   ToolBar1->setStyleSheet(QStringLiteral(
       "QToolBar#ToolBar1 { border: none; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
       "stop:0 #FDFDFD, stop:1 #DCE3EC); }"));
-  auto button = [this](const char* name, const char* hint, common::THtmlTag tag) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setIcon(common::HtmlToolIcon(tag));
-    b->setAutoRaise(true);
-    // The selection must survive the click.
-    b->setFocusPolicy(Qt::NoFocus);
-    ToolBar1->addWidget(b);
-    return b;
-  };
-  btnBold = button("btnBold", "Bold", common::THtmlTag::Bold);
-  btnItalic = button("btnItalic", "Italic", common::THtmlTag::Italic);
-  btnUnderline = button("btnUnderline", "Underline", common::THtmlTag::Underline);
-  ToolBar1->addSeparator();
-  btnLeft = button("btnLeft", "Align left", common::THtmlTag::Left);
-  btnCenter = button("btnCenter", "Center", common::THtmlTag::Center);
-  btnRight = button("btnRight", "Align right", common::THtmlTag::Right);
-  ToolBar1->addSeparator();
-  btnHyperLink = button("btnHyperLink", "Set hyperlink", common::THtmlTag::Link);
-  btnFontColor = button("btnFontColor", "Font color", common::THtmlTag::FontColor);
-  btnFontBg = button("btnFontBg", "Font background", common::THtmlTag::FontBg);
-  ToolBar1->addSeparator();
-  btnLineBreak = button("btnLineBreak", "Line break", common::THtmlTag::LineBreak);
   root->addWidget(ToolBar1);
 
   RichEdit1 = new TLimitedTextEdit(QStringLiteral("RichEdit1"), 256, this);

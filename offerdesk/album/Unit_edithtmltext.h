@@ -38,6 +38,26 @@ class TLimitedTextEdit : public QPlainTextEdit {
   int maxLength_;
 };
 
+// Where a mini-HTML tool bar puts its tag buttons: a button is made for each
+// slot given, none for a slot left null.
+struct THtmlTagSlots {
+  QToolButton** Bold = nullptr;
+  QToolButton** Italic = nullptr;
+  QToolButton** Underline = nullptr;
+  QToolButton** Left = nullptr;
+  QToolButton** Center = nullptr;
+  QToolButton** Right = nullptr;
+  QToolButton** HyperLink = nullptr;
+  QToolButton** FontColor = nullptr;
+  QToolButton** FontBg = nullptr;
+  QToolButton** LineBreak = nullptr;
+};
+
+// A tool bar of tag buttons in their groups (text styles, alignments, link
+// and colours, line break), a separator between groups. The buttons take no
+// focus, so the text's selection survives a click.
+QToolBar* NewHtmlTagBar(const QString& name, QWidget* parent, const THtmlTagSlots& where);
+
 // The editor of short formatted texts.
 class TForm_EditHtmlText : public platform::TForm {
   Q_OBJECT

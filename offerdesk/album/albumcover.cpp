@@ -23,6 +23,7 @@
 #include "common/Unit_color.h"
 #include "common/pictures.h"
 #include "offerdesk/album/advspinedit.h"
+#include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/db/fbmodel.h"
@@ -770,24 +771,14 @@ void TAlbumCoverPages::ShowCoverHelp(QWidget* control) {
 }
 
 void TAlbumCoverPages::Okladka_OnMouseEnter(QWidget* sender) {
-  if (host_.MouseEnter) {
-    host_.MouseEnter(sender);
-  } else if (qobject_cast<QCheckBox*>(sender) || qobject_cast<QRadioButton*>(sender)) {
-    QPalette pal = sender->palette();
-    pal.setColor(QPalette::WindowText, Qt::blue);
-    sender->setPalette(pal);
-  }
+  if (host_.MouseEnter) host_.MouseEnter(sender);
+  else HoverColour(sender, true);
   ShowCoverHelp(sender);
 }
 
 void TAlbumCoverPages::Okladka_OnMouseLeave(QWidget* sender) {
-  if (host_.MouseLeave) {
-    host_.MouseLeave(sender);
-  } else if (qobject_cast<QCheckBox*>(sender) || qobject_cast<QRadioButton*>(sender)) {
-    QPalette pal = sender->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    sender->setPalette(pal);
-  }
+  if (host_.MouseLeave) host_.MouseLeave(sender);
+  else HoverColour(sender, false);
   if (host_.ShowHelpPicture) host_.ShowHelpPicture(QString());
 }
 

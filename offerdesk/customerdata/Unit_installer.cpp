@@ -93,7 +93,7 @@ QString TLabeledEdit::LabelCaption() const { return label_->text(); }
 
 // ---------------------------------------------------------------------------
 
-// The dialog's designed outer height.
+// The dialog's fixed outer height.
 constexpr int kOuterHeight = 635;
 
 TForm_Installer::TForm_Installer(TProgramResources* res, QWidget* parent)

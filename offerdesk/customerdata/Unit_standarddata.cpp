@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -35,6 +34,7 @@
 #include "offerdesk/customerdata/Unit_tabela.h"
 #include "offerdesk/album/advspinedit.h"
 #include "offerdesk/customerdata/editmask.h"
+#include "offerdesk/formparts.h"
 #include "offerdesk/customerdata/typedtable.h"
 #include "platform/ui/dialogs.h"
 #include "platform/text/folders.h"
@@ -51,18 +51,7 @@ constexpr int kRowHeight = 22;
 // Column lengths of the typed-value table, by model column.
 constexpr int kLengths[] = {32, 256, 16, 512, 0, 0, 512, 16, 0, 0};
 
-QPixmap ColorButton(const QString& value) {
-  const int h = kRowHeight - 9;
-  QPixmap swatch(2 * h, h);
-  common::DrawColorBoxOnBitmap(swatch, common::TextToArgb(value), 0, true);
-  QPixmap button(2 * h + 2, h + 2);
-  button.fill(QColor(240, 240, 240));
-  QPainter p(&button);
-  p.setPen(QColor(128, 128, 128));
-  p.drawRect(0, 0, button.width() - 1, button.height() - 1);
-  p.drawPixmap(1, 1, swatch);
-  return button;
-}
+QPixmap ColorButton(const QString& value) { return ColorSwatchButton(value, kRowHeight - 9); }
 
 }  // namespace
 

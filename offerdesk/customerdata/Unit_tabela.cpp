@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -21,6 +20,7 @@
 #include "common/pictures.h"
 #include "offerdesk/album/advspinedit.h"
 #include "offerdesk/customerdata/editmask.h"
+#include "offerdesk/formparts.h"
 #include "offerdesk/customerdata/typedtable.h"
 #include "platform/text/textutil.h"
 
@@ -297,17 +297,7 @@ void TFrame_Tabela::SetGroupIcon(int row) {
 }
 
 void TFrame_Tabela::AddColorButton(int row) {
-  const int h = kRowHeight - 9;
-  QPixmap swatch(2 * h, h);
-  common::DrawColorBoxOnBitmap(swatch, common::TextToArgb(Cell(colValue, row)), 0, true);
-  QPixmap button(2 * h + 2, h + 2);
-  button.fill(QColor(240, 240, 240));
-  QPainter p(&button);
-  p.setPen(QColor(128, 128, 128));
-  p.drawRect(0, 0, button.width() - 1, button.height() - 1);
-  p.drawPixmap(1, 1, swatch);
-  p.end();
-  Item(colValue, row)->setData(Qt::DecorationRole, button);
+  Item(colValue, row)->setData(Qt::DecorationRole, ColorSwatchButton(Cell(colValue, row), kRowHeight - 9));
 }
 
 void TFrame_Tabela::FormatRows() {

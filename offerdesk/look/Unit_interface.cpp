@@ -31,6 +31,7 @@
 #include "offerdesk/resources.h"
 #include "offerdesk/look/Unit_interface2.h"
 #include "offerdesk/editsave.h"
+#include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
 #include "offerdesk/look/looklog.h"
 #include "offerdesk/look/lookstore.h"
@@ -105,7 +106,7 @@ class TLookGridDelegate : public QStyledItemDelegate {
       painter->fillRect(opt.rect, QColor(0xE4, 0xE4, 0xE4));
       opt.font.setBold(true);
     } else if (opt.state & QStyle::State_Selected) {
-      // The designed selection: a vertical gradient, brighter while the grid has the focus.
+      // The grid's selection: a vertical gradient, brighter while the grid has the focus.
       const bool focused = f_->SG1->hasFocus() || f_->SG1->Editing();
       QLinearGradient g(opt.rect.topLeft(), opt.rect.bottomLeft());
       g.setColorAt(0, focused ? QColor(0xDB, 0xE9, 0xF9) : QColor(0xE9, 0xE9, 0xE9));
@@ -992,20 +993,9 @@ void TForm_Interface::FillPropertyGrid() {
 
 void TForm_Interface::SetColorSwatch(int row, const QString& value) {
   try {
-    const int h = kRowHeight - 7;
-    QPixmap swatch(2 * h, h);
-    swatch.fill(Qt::transparent);
-    common::DrawColorBoxOnBitmap(swatch, common::TextToArgb(value), 0, value != QLatin1String("null"));
-    QPixmap button(2 * h + 2, h + 2);
-    button.fill(QColor(240, 240, 240));
-    QPainter p(&button);
-    p.setPen(QColor(128, 128, 128));
-    p.drawRect(0, 0, button.width() - 1, button.height() - 1);
-    p.drawPixmap(1, 1, swatch);
-    p.end();
     QTableWidgetItem* it = SG1->item(row, colValue);
     it->setData(kButtonRole, static_cast<int>(CellButton::Swatch));
-    it->setData(kSwatchRole, button);
+    it->setData(kSwatchRole, ColorSwatchButton(value, kRowHeight - 7, value != QLatin1String("null")));
   } catch (...) {
     Log(QStringLiteral("UI.SG1PK.774"), platform::CurrentExceptionMessage());
   }

@@ -568,7 +568,7 @@ void LabelMove_OnMouseMove(TForm_Interface2* form, TPvControl* label, QPoint pos
   int left = pos.x() + label->x() - p.DragOrigin.x();
   int top = pos.y() + label->y() - p.DragOrigin.y();
   if (mods & Qt::ControlModifier) {
-    left -= left % 8;  // C++ keeps the sign of the number, as the original does
+    left -= left % 8;  // towards 0: a negative position snaps to the right
     top -= top % 8;
   }
   left = std::max(left, 0);

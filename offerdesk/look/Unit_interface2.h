@@ -117,7 +117,7 @@ void ReleasePreview(TForm_Interface2* form);
 // is not empty; otherwise its class name followed by the decimal Tag
 // ("TAdvGlassButton0", "TAdvSmoothPanel-1").
 QString LookKeyOf(TForm_Interface2* form, QObject* component);
-// The original class name of a preview component ("TAdvOfficePager"); the
+// The class name look files use for a preview component ("TAdvOfficePager"); the
 // Qt class name without namespace for anything else.
 QString ComponentClassName(const QObject* component);
 

@@ -327,7 +327,7 @@ void ApplyLookToPreview(TForm_Interface2* form, TIniStrings& values) {
     LogLook(QStringLiteral("UI2.UI.290"), QString::fromStdString(e.what()) + QStringLiteral("\nOType: ") + key, true);
   }
   AutoSizeLabels(form);
-  // Aligned parts follow sizes the values changed, as the original's alignment does.
+  // Aligned parts follow the sizes the values changed.
   for (QWidget* page : {form->tsOknoGlowne, form->tsOknoDialog, form->tsKreatory, form->tsOProgramie})
     LayoutPreviewPage(form, page);
   RepaintControlTree(form->AdvPageControl1->currentWidget());

@@ -1,6 +1,6 @@
 #pragma once
 // Applying look values to the preview's components and reading them back:
-// dispatch by the original type names, property paths, opacity siblings,
+// dispatch by the type names look files use, property paths, opacity siblings,
 // fonts, enumerations by name, and the elements whose look the preview
 // keeps in its own members.
 #include <QString>

@@ -231,7 +231,7 @@ void RegisterPreviewLookClasses() {
   };
 
   Reg("TFont", "", {ColorProp(QStringLiteral("Color")), IntProp(QStringLiteral("Size"), QStringLiteral("Integer"))});
-  // TLookFont keeps its values in its spec.
+  // TLookFont keeps its values in its font spec (`Spec`).
   {
     TLookProp fc = ColorProp(QStringLiteral("Color"));
     fc.plain = false;

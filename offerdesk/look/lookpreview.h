@@ -133,7 +133,7 @@ struct TPvGridData {
   int RowHeight(int r) const;
 };
 
-// The mock-up's widgets by their documented names.
+// The mock-up's widgets by the names the look files use.
 struct TPreviewParts {
   QList<QObject*> components;  // creation order
 

@@ -1,4 +1,4 @@
-// The mock-up's widgets, their designed geometry and their drawing.
+// The mock-up's widgets, the preview's fixed geometry and their drawing.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>

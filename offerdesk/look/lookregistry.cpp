@@ -8,7 +8,7 @@ namespace {
 
 struct Registry {
   QHash<QString, TLookClass> classes;
-  QHash<QString, QHash<QString, int>> defaults;  // class -> plain name -> designed value
+  QHash<QString, QHash<QString, int>> defaults;  // class -> plain name -> default value
   QHash<QString, QHash<QString, QString>> textDefaults;
 };
 

@@ -69,11 +69,11 @@ enum class TLookKind {
 
 struct TLookProp {
   QString name;
-  QString type;  // the original's type name: "TColor", "Integer", "TBevelCut"...
+  QString type;  // the type name look files use: "TColor", "Integer", "TBevelCut"...
   TLookKind kind = TLookKind::Int;
   QStringList enumNames;  // Enum: the value names in order
   int varType = 0;        // Other: the kind number reported when it is read
-  int def = 0;            // plain values: the designed value
+  int def = 0;            // plain values: the default value
   bool plain = false;     // kept in the object under its own name
   std::function<int(const TLookObject&)> getInt;
   std::function<void(TLookObject&, int)> setInt;
@@ -112,7 +112,7 @@ TLookProp TextProp(const QString& name, const QString& type = QStringLiteral("st
 TLookProp ObjectProp(const QString& name, const QString& type, std::function<TLookObject*(TLookObject&)> child);
 
 // Values of plain look properties that the registry sets before anything is
-// applied (the designed values of the components).
+// applied (the default values of the components).
 void InitLookDefaults(TLookObject& object);
 
 // The preview's own classes; called once before the preview is built.

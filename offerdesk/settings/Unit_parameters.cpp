@@ -33,6 +33,7 @@
 #include "common/minihtml.h"
 #include "offerdesk/resources.h"
 #include "offerdesk/album/Unit_edithtmltext.h"
+#include "offerdesk/formparts.h"
 #include "offerdesk/icons.h"
 #include "offerdesk/settings/nettest.h"
 #include "offerdesk/settings/profilefile.h"
@@ -588,7 +589,7 @@ TForm_Parameters::TForm_Parameters(TProgramResources* res, QWidget* parent)
       StepPositionButtons[i] = NewGlowButton(QStringLiteral("AdvGlowButton%1").arg(11 + 2 * i), QString(), header);
       StepPositionButtons[i]->setPopupMode(QToolButton::InstantPopup);
       StepPositionButtons[i]->setMinimumWidth(150);
-      // No minimum fixed from the designed text: a caption from the language
+      // No minimum fixed from the default text: a caption from the language
       // file keeps its whole width (the dialog's fixed size holds it).
       hh->addWidget(StepEditButtons[i]);
       hh->addWidget(StepPositionButtons[i]);
@@ -1389,12 +1390,9 @@ bool TForm_Parameters::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ParamCheckList1 && (type == QEvent::Wheel || type == QEvent::KeyRelease))
     timerParamCheckList1_Refresh->start();
   if (type == QEvent::Enter || type == QEvent::Leave) {
-    const QString cls = QString::fromLatin1(watched->metaObject()->className());
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w && (cls == u"QCheckBox" || cls == u"QRadioButton")) {
-      QPalette pal = w->palette();
-      pal.setColor(QPalette::WindowText, type == QEvent::Enter ? QColor(Qt::blue) : QColor(Qt::black));
-      w->setPalette(pal);
+    if (qobject_cast<QCheckBox*>(watched) || qobject_cast<QRadioButton*>(watched)) {
+      HoverColour(w, type == QEvent::Enter);
       ShowPreviewPicture(type == QEvent::Enter ? w : nullptr);
     } else if (qobject_cast<QSpinBox*>(watched)) {
       ShowPreviewPicture(type == QEvent::Enter ? w : nullptr);

@@ -11,7 +11,7 @@ class QWidget;
 
 namespace platform {
 
-// Message-box kinds and answers, as the original run time numbers them.
+// Message-box kinds, buttons and answers (the modal results forms return).
 enum class MsgType { Warning, Error, Information, Confirmation, Custom };
 enum MsgButton : unsigned {
   mbYes = 1u << 0, mbNo = 1u << 1, mbOK = 1u << 2, mbCancel = 1u << 3,

@@ -112,7 +112,7 @@ void TForm::SetModalResult(int r) {
 bool TForm::Close() { return close(); }
 
 void TForm::PlaceForShow() {
-  if (position_ == TPosition::Designed || !isWindow()) return;
+  if (position_ == TPosition::AsPlaced || !isWindow()) return;
   // The frame is known once the window was on screen. Before that the
   // window manager's frame of the main form stands for it, and the position
   // given is that of the client area.

@@ -24,12 +24,12 @@ class TFrame : public QWidget {
 
 // Where a form opens each time it is shown.
 enum class TPosition {
-  Designed,        // where the window manager puts it (or where the form put itself)
+  AsPlaced,        // where the window manager puts it (or where the form put itself)
   ScreenCenter,    // centred on the screen's work area
   MainFormCenter,  // centred on the main form (on the screen when there is none to centre on)
 };
 
-// The frame a form is designed with, as the window manager is asked to draw
+// The frame a form is built with, as the window manager is asked to draw
 // it: whether the user can resize the window and which title-bar buttons it
 // offers. The window manager has the last word (some always add buttons).
 enum class TFormBorder {
@@ -120,7 +120,7 @@ class TForm : public QWidget {
   void PlaceForShow();
 
   int tag_ = 0;
-  TPosition position_ = TPosition::Designed;
+  TPosition position_ = TPosition::AsPlaced;
   TFormBorder border_ = TFormBorder::Sizeable;
   void FixBorderSize();
   int modalResult_ = 0;

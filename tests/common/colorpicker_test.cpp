@@ -557,7 +557,7 @@ TEST_F(ColorPickerTest, LayoutPlannerConfiguration) {
   Show(0xFF000000, false);
   EXPECT_EQ(picker->PaletteCells()[0], QStringLiteral("123456FF"));
 
-  // The designed filter stays.
+  // The default filter stays.
   picker->btnPaletteSave->click();
   EXPECT_EQ(dialogs->Of("save")[0].args[0], QStringLiteral("Pliki palet (*.palet)"));
 

@@ -42,7 +42,7 @@ class TFormFixture : public platform::TForm {
  public:
   explicit TFormFixture(const QString& name = QStringLiteral("Form1"), int tag = 100)
       : platform::TForm(name, tag) {
-    SetCaption(QStringLiteral("designed"));
+    SetCaption(QStringLiteral("built-in"));
     Button1 = new QPushButton(QStringLiteral("Button"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Label1 = new QLabel(QStringLiteral("Label"), this);
@@ -208,7 +208,7 @@ TEST_F(LanguageStore, MissingCaptionNumberEmptiesTheCaption) {
 
 TEST_F(LanguageStore, NoFileChangesNothing) {
   fun_->LoadLanguage();
-  EXPECT_EQ(form_->Caption(), "designed");
+  EXPECT_EQ(form_->Caption(), "built-in");
   EXPECT_EQ(fun_->LangStrings->Count(), 0);
   EXPECT_EQ(fun_->LangText(100), "");
 }

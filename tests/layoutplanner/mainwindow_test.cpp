@@ -128,7 +128,7 @@ TEST_F(MainWindow, StartsWithItsFormsFoldersAndNoDocument) {
   EXPECT_EQ(f->StatusBar1->PanelText(1), "AlbumLayoutModel:");
   EXPECT_EQ(f->AdvPageControl1->currentWidget(), f->tsNone);
   EXPECT_EQ(f->ComboBoxEx1->currentIndex(), 1);
-  // First start, no settings file: scenarios in the data folder, the rest in the documents.
+  // First start, no settings file: scenarios in the data folder, the rest in the Documents folder.
   EXPECT_EQ(f->ScenarioDir, data + "Scenarios/");
   EXPECT_EQ(f->PhotoDir, docs);
   EXPECT_EQ(f->Resources().AlbumDir, docs);
@@ -141,7 +141,7 @@ TEST_F(MainWindow, StartsWithItsFormsFoldersAndNoDocument) {
   // The language file's texts reached the window.
   EXPECT_EQ(f->aImport->toolTip(), "Import from album");
   EXPECT_EQ(common::FunPublic->LangText(1011, 3), "Page 3");
-  // Shortcuts as designed.
+  // The window's own shortcuts.
   EXPECT_EQ(f->aScenarioSaveAs->shortcut(), QKeySequence("Ctrl+Shift+S"));
   EXPECT_EQ(f->aTranslator->shortcut(), QKeySequence("Ctrl+Shift+Alt+F9"));
   EXPECT_TRUE(f->Close());

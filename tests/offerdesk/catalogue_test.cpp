@@ -171,6 +171,80 @@ TEST_F(CatalogueTest, DeletingRenumbersCommitsAndSelectsTheNextRow) {
   EXPECT_EQ(Rows("select count(*) from KATEGORIE"), QStringList{"1"});
 }
 
+// The catalogue's triggers delete a category's album templates and an album's
+// price list and options with the row: the shipped questions say so, the
+// category's with the number of album templates that go.
+class DeleteQuestionTest : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    CatalogueTest::SetUp();
+    WriteAll(programDir.path() + "/Lang/OfferDesk.lang", ReadAll(VANTOR_SOURCE_DIR "/resources/Lang/OfferDesk.lang"));
+    common::FunPublic->LoadLanguage();
+  }
+};
+
+TEST_F(DeleteQuestionTest, CategoryQuestionCountsTheAlbumTemplatesThatGoWithIt) {
+  // Category 1 without albums, 2 with one, 3 with three; 4 keeps its album throughout.
+  Open(Categories(4) + Albums(2, 20, 1) + Albums(3, 30, 3) + Albums(4, 40, 1));
+  const struct {
+    int category, albums;
+  } cases[] = {{1, 0}, {2, 1}, {3, 3}};
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.category);
+    const QString expected = "Delete the selected category?\nIts album templates are deleted with it: " +
+                             QString::number(tc.albums) + ".";
+    const QString id = QString::number(tc.category);
+    // Asks to delete the category and answers; the question is checked.
+    auto deleteAnswering = [&](int answer) {
+      ASSERT_TRUE(Form1->sqlKategorie->Locate("ID", tc.category));
+      dialogs->calls.clear();
+      dialogs->messageAnswers << answer;
+      Form1->aCategDeleteExecute();
+      ASSERT_EQ(dialogs->Count("message"), 1);
+      EXPECT_EQ(dialogs->Of("message")[0].text, expected);
+      EXPECT_EQ(dialogs->Of("message")[0].caption, "Delete category");
+    };
+    const QStringList before = Rows("select ID, KATEGORIAID from ALBUMY order by ID");
+    deleteAnswering(platform::mrNo);
+    EXPECT_EQ(Rows("select count(*) from KATEGORIE where ID = " + id), QStringList{"1"});
+    EXPECT_EQ(Rows("select ID, KATEGORIAID from ALBUMY order by ID"), before) << "No changes nothing";
+
+    deleteAnswering(platform::mrYes);
+    EXPECT_EQ(Rows("select count(*) from KATEGORIE where ID = " + id), QStringList{"0"});
+    EXPECT_EQ(Rows("select count(*) from ALBUMY where KATEGORIAID = " + id), QStringList{"0"});
+  }
+  EXPECT_EQ(Rows("select ID, KATEGORIAID from ALBUMY"), QStringList{"40:4"});
+}
+
+TEST_F(DeleteQuestionTest, AlbumQuestionSaysItsPriceListAndOptionsGoWithIt) {
+  Open(Categories(1) + Albums(1, 10, 2) +
+       QStringList{"insert into CENNIK (ID, ALBUMID, ILSTRON, CENA) values (1, 10, 20, 5)",
+                   "insert into CENNIK (ID, ALBUMID, ILSTRON, CENA) values (2, 11, 20, 6)",
+                   "insert into ALBUMOPCJE1 (ID, ALBUMID, NAZWA, TYPCENY) values (1, 10, 'Box', 'A')",
+                   "insert into ALBUMOPCJE1 (ID, ALBUMID, NAZWA, TYPCENY) values (2, 11, 'Box', 'A')",
+                   "insert into ALBUMOPCJE2 (ID, ALBUMOPCJA1ID, TEKST, CENA) values (1, 1, 'Red', 1)",
+                   "insert into ALBUMOPCJE2 (ID, ALBUMOPCJA1ID, TEKST, CENA) values (2, 2, 'Red', 1)"});
+  // The owners of the price, option and value rows left, in order.
+  const QString kept =
+      "select (select list(ALBUMID) from (select ALBUMID from CENNIK order by 1)), "
+      "(select list(ALBUMID) from (select ALBUMID from ALBUMOPCJE1 order by 1)), "
+      "(select list(ALBUMOPCJA1ID) from (select ALBUMOPCJA1ID from ALBUMOPCJE2 order by 1)) from RDB$DATABASE";
+  const QString expected = "Delete the selected album template?\nIts price list and options are deleted with it.";
+  ASSERT_TRUE(Form1->sqlAlbumy->Locate("ID", 10));
+  dialogs->messageAnswers << platform::mrNo;
+  Form1->aAlbumDeleteExecute();
+  ASSERT_EQ(dialogs->Count("message"), 1);
+  EXPECT_EQ(dialogs->Of("message")[0].text, expected);
+  EXPECT_EQ(Rows("select ID from ALBUMY order by ID"), (QStringList{"10", "11"}));
+  EXPECT_EQ(Rows(kept), QStringList{"10,11:10,11:1,2"});
+
+  ASSERT_TRUE(Form1->sqlAlbumy->Locate("ID", 10));
+  dialogs->messageAnswers << platform::mrYes;
+  Form1->aAlbumDeleteExecute();
+  EXPECT_EQ(Rows("select ID from ALBUMY"), QStringList{"11"});
+  EXPECT_EQ(Rows(kept), QStringList{"11:11:2"});
+}
+
 TEST_F(CatalogueTest, ADeleteTheDatabaseRefusesIsLoggedAndTheListStaysUsable) {
   Open(Categories(3) + Albums(2, 20, 2) +
        QStringList{"create exception E_KEEP 'category in use'",

@@ -35,7 +35,7 @@ TEST_F(OfferDeskTest, StartUpCreatesEveryFormOnceInOrder) {
   EXPECT_TRUE(dialogs->calls.isEmpty());
 }
 
-TEST_F(OfferDeskTest, MainWindowAsDesigned) {
+TEST_F(OfferDeskTest, MainWindowAtStart) {
   offerdesk::CreateForms();
   EXPECT_EQ(Form1->Caption(), QString("OfferDesk  -  []"));
   EXPECT_EQ(Form1->StatusBar1->PanelText(0), QString("OfferDesk  (" VANTOR_VERSION ")"));
@@ -64,7 +64,7 @@ TEST_F(OfferDeskTest, MainWindowAsDesigned) {
   EXPECT_EQ(Form1->aTranslator->shortcut(), QKeySequence("Ctrl+Shift+Alt+F9"));
   EXPECT_TRUE(Form1->actions().contains(Form1->aTranslator));
 
-  // Every documented component is found by its name, as the language file finds it.
+  // Every named component is found by its name, as the language file finds it.
   for (const char* n : {"ToolBar1", "popupBazaDanych", "ActionList1", "ActionList2", "AdvPanel1", "AdvSplitter1",
                         "AdvPanel2", "DBAdvGrid1", "DBAdvGrid2", "StatusBar1", "ImageList16", "ImageList16NA",
                         "ImageList32", "ImageList32NA", "ExeInfo1", "ApplicationEvents1", "aCategAdd",

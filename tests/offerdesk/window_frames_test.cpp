@@ -1,4 +1,4 @@
-// The title bars of the program's dialogs as designed: only the close
+// The title bars of the program's dialogs: only the close
 // button where the dialogs have only the system menu, and a fixed size where
 // their border is fixed.
 #include <QApplication>

@@ -480,7 +480,7 @@ TEST_F(Window, FormsAreCreatedInTheProgramsOrder) {
 
 // The progress window has no border icons; the Options dialog a single
 // fixed border (its size cannot change, so no maximise button).
-TEST_F(Window, ProgressAndOptionsHaveTheirDesignedFrames) {
+TEST_F(Window, ProgressAndOptionsHaveTheirFixedFrames) {
   struct Case {
     platform::TForm* form;
     bool close, minimise;

@@ -25,7 +25,7 @@ class TestDatabase {
   QString path_;
 };
 
-// A fresh catalogue database with an open connection and the documented
+// A fresh catalogue database with an open connection and the program's
 // transaction (read_committed, rec_version, nowait).
 struct TestConnection {
   TestDatabase file;

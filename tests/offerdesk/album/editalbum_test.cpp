@@ -36,7 +36,7 @@ namespace {
 const char* kAlbumTexts =
     "1020=copy\r\n1021=Cloning failed.\r\n"
     "3001=Album\r\n3002=Card\r\n3003=Spread\r\n3004=Save the album?\r\n"
-    "3005=Field \"%s\" too long: %d of %d.\r\n3006=Template settings\r\n";
+    "3005=Field \"%s\" too long: %d of %d.\r\n3006=Template settings\r\n3008=Field \"%s\" needs a size.\r\n";
 
 // Lines joined and ended by CR LF, as the template text is stored.
 QString Crlf(const QStringList& lines) { return lines.join("\r\n") + "\r\n"; }
@@ -111,8 +111,8 @@ TEST_F(AlbumEditor, TemplateTextRoundTripsThroughTheEditor) {
     if (Form1->Resources().IBDatabase1->Connected()) Form1->Resources().IBDatabase1->Close();
     const QStringList size = tc.size.split(':');
     Execute(fresh.Path(), Categories(1) + QStringList{"insert into ALBUMY (ID, KATEGORIAID, KOLEJ, NAZWA, SZER, WYS, "
-                                                      "PARAMS) values (10, 1, 1, 'A', " +
-                                                      size[0] + ", " + size[1] + ", " +
+                                                      "DPI, PARAMS) values (10, 1, 1, 'A', " +
+                                                      size[0] + ", " + size[1] + ", 300, " +
                                                       (tc.stored.isEmpty() ? QString("null") : Sql(Crlf(tc.stored))) +
                                                       ")"});
     Form1->Resources().DatabasePath = fresh.Path();
@@ -218,7 +218,7 @@ TEST_F(AlbumEditor, OkRefusesTooLongTextsStaysOpenAndStoresNothing) {
     testsupport::TestDatabase fresh;
     if (Form1->Resources().IBDatabase1->Connected()) Form1->Resources().IBDatabase1->Close();
     Execute(fresh.Path(), Categories(1) + QStringList{"insert into ALBUMY (ID, KATEGORIAID, KOLEJ, NAZWA, SZER, WYS, "
-                                                      "PARAMS) values (10, 1, 1, 'A', 210, 297, " +
+                                                      "DPI, PARAMS) values (10, 1, 1, 'A', 210, 297, 300, " +
                                                       Sql(tc.params) + ")"});
     Form1->Resources().DatabasePath = fresh.Path();
     Form1->ConnectDatabase();
@@ -244,6 +244,47 @@ TEST_F(AlbumEditor, OkRefusesTooLongTextsStaysOpenAndStoresNothing) {
     EXPECT_EQ(Committed(fresh.Path(), "select NAZWA from ALBUMY"), QStringList{"A"});
     EXPECT_EQ(Committed(fresh.Path(), "select count(*) from CENNIK"), QStringList{"0"});
     Form1->Resources().IBDatabase1->Close();
+  }
+}
+
+// An album without a page size or resolution has no model code (NEDN00) and
+// no layout: OK names the field and keeps the editor open with nothing stored.
+TEST_F(AlbumEditor, OkRefusesAnEmptyOrZeroSizeAndNamesTheField) {
+  struct Field {
+    const char* name;
+    QLineEdit* offerdesk::TForm_EditAlbum::*edit;
+  };
+  const Field fields[] = {{"Width", &offerdesk::TForm_EditAlbum::DBAdvEdit2},
+                          {"Height", &offerdesk::TForm_EditAlbum::DBAdvEdit3},
+                          {"Resolution", &offerdesk::TForm_EditAlbum::DBAdvEdit4}};
+  OpenAlbum(QString());
+  for (const Field& field : fields) {
+    for (const char* value : {"", "0"}) {
+      SCOPED_TRACE(std::string(field.name) + " '" + value + "'");
+      dialogs->calls.clear();
+      bool stayed = false;
+      QWidget* focused = nullptr;
+      QWidget* page = nullptr;
+      Edit([&] {
+        auto* f = Form_EditAlbum;
+        f->DBAdvEdit1->setText("Renamed");
+        f->aPricelist_Add->trigger();
+        SetCell(f->DBAdvGrid2, 0, 0, 5);
+        (f->*field.edit)->setText(value);
+        f->aOk->trigger();
+        stayed = f->isVisible();
+        focused = f->focusWidget();
+        page = f->AdvPageControl1->currentWidget();
+        f->aCancel->trigger();
+      });
+      EXPECT_TRUE(stayed);
+      ASSERT_EQ(dialogs->Count("message"), 1);
+      EXPECT_EQ(dialogs->Of("message")[0].text, QString("Field \"%1\" needs a size.").arg(field.name));
+      EXPECT_EQ(focused, Form_EditAlbum->*field.edit);
+      EXPECT_EQ(page, Form_EditAlbum->tsPodst);
+      EXPECT_EQ(Rows("select NAZWA, SZER, WYS, DPI from ALBUMY"), QStringList{"A10:210:297:300"});
+      EXPECT_EQ(Rows("select count(*) from CENNIK"), QStringList{"0"});
+    }
   }
 }
 

@@ -20,7 +20,7 @@ using common::TIniStrings;
 
 namespace {
 
-// The enumeration text "ID_ENUMS" as the documents give it.
+// The enumeration text "ID_ENUMS" as the program ships it.
 QByteArray IdEnums() {
   const char* sections[][7] = {
       {"Boolean", "false", "true"},
@@ -491,7 +491,7 @@ TEST_F(LookPreviewTest, ManyBadLinesGiveOneBoxAndAllGoToTheLog) {
 TEST_F(LookPreviewTest, ThumbnailLayout) {
   form->PreviewLookState.ThumbSpace = 10;
   form->PreviewLookState.ThumbSelWidth = 3;
-  P().AdvPanel2->SetBoundsNow(0, 0, 800, 40 + 3 + 3);  // designed margins 3 above and below
+  P().AdvPanel2->SetBoundsNow(0, 0, 800, 40 + 3 + 3);  // the panel's fixed margins, 3 above and below
   LayoutThumbPages(form);
   EXPECT_EQ(P().AdvPanel4->height(), 40);
   EXPECT_EQ(P().AdvPanel4->width(), 70);

@@ -13,7 +13,7 @@ namespace {
 
 using common::TIniStrings;
 
-// "ID_ENUMS" as documented: 15 sections, CR LF, one empty line between
+// "ID_ENUMS" as the customer program reads it: 15 sections, CR LF, one empty line between
 // sections, no empty line after the last value.
 const char* const kEnumsText =
     "[Boolean]\r\nfalse\r\ntrue\r\n\r\n"
@@ -34,7 +34,7 @@ const char* const kEnumsText =
     "[TStepActionsShape]\r\nsasCircle\r\nsasSquare\r\nsasTriangle\r\nsasCustom\r\nsasNone\r\n\r\n"
     "[TAlign]\r\nalTop\r\nalBottom\r\n";
 
-TEST(LookEnums, ResourceHoldsTheDocumentedBytes) {
+TEST(LookEnums, ResourceHoldsTheExpectedBytes) {
   const QByteArray bytes = LookEnumsResource();
   EXPECT_EQ(bytes.size(), 1003);
   EXPECT_EQ(bytes, QByteArray(kEnumsText));
@@ -58,7 +58,7 @@ TEST(LookEnums, ResourceHoldsTheDocumentedBytes) {
   EXPECT_EQ(NextLookEnumValue(enums, "TBevelCut", "odd"), "bvNone");
 }
 
-// The documented default rows, in order.
+// The default rows of a new catalogue, in order.
 const char* const kDefaults[18][4] = {
     {"TLabel7", "Font", "Tahoma;8;1;000000;1", "TFont"},
     {"TThumbPanelFillNORM", "Size", "-", "GROUP"},

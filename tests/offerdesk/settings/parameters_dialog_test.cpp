@@ -225,7 +225,7 @@ TEST_F(ParametersDialog, LinkButtonsFollowTheirTextsOnTheFirstShow) {
 
 // The dialog's fixed size holds all its pages: the step captions are whole.
 TEST_F(ParametersDialog, StepCaptionsAreNotClipped) {
-  // A language file's caption can be longer than the designed one.
+  // A language file's caption can be longer than the default one.
   Find<QLabel>("Label8")->setText("Step 3 (Generating the album and sending it to the lab)");
   Show([&] {
     Form_Parameters->TreeView1->setCurrentItem(Form_Parameters->TreeView1->topLevelItem(7));

@@ -92,7 +92,7 @@ TEST(Form, OpensCentredOnTheScreenOrTheMainForm) {
   const Case cases[] = {
       {TPosition::ScreenCenter, false, false},   {TPosition::ScreenCenter, true, false},
       {TPosition::MainFormCenter, true, true},   {TPosition::MainFormCenter, false, false},  // nothing to centre on
-      {TPosition::Designed, true, false},
+      {TPosition::AsPlaced, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.kind) * 10 + int(c.mainShown));
@@ -105,7 +105,7 @@ TEST(Form, OpensCentredOnTheScreenOrTheMainForm) {
       f.move(area.x() + 3, area.y() + 4);
       f.show();
       const QSize frame = f.frameGeometry().size();
-      const QPoint expected = c.kind == TPosition::Designed ? area.topLeft() + QPoint(3, 4)
+      const QPoint expected = c.kind == TPosition::AsPlaced ? area.topLeft() + QPoint(3, 4)
                               : c.onMain                    ? centred(main.frameGeometry(), frame)
                                                             : centred(area, frame);
       EXPECT_EQ(f.frameGeometry().topLeft(), expected);
@@ -117,7 +117,7 @@ TEST(Form, OpensCentredOnTheScreenOrTheMainForm) {
 }
 
 // Titles are the captions as set: the application name is not appended.
-// One border setting gives the window manager the hints of the designed
+// One border setting gives the window manager the hints of the form's
 // frame: which title-bar buttons, and whether the size is fixed (the size the
 // form has when it is shown). The window's kind and layer are kept.
 TEST(Form, BorderSettingSetsTheWindowHints) {
