@@ -11,6 +11,7 @@
 #include <jpeglib.h>
 
 #include "orderextractor/depack_fixture.h"
+#include "orderextractor/pdf/pdfpage.h"
 
 using namespace depacktest;
 using namespace orderextractor;
@@ -383,11 +384,11 @@ TEST_F(DepackWriter, RunPdfStaysWithinTwoGigabytes) {
   const qint64 limit = 0x7FFFFFFFLL - 64LL * 1024 * 1024;
   doc.ImageBytes = limit - written + 1;
   QString reason;
-  EXPECT_FALSE(form->AddPdfPage(doc, pic, Param(2), &reason));
+  EXPECT_FALSE(AddPdfPage(doc, pic, &reason));
   EXPECT_EQ(reason, "the PDF file would exceed 2 GB");
   EXPECT_EQ(doc.PageCount, 0);
   doc.ImageBytes -= 1;
-  EXPECT_TRUE(form->AddPdfPage(doc, pic, Param(2), &reason));
+  EXPECT_TRUE(AddPdfPage(doc, pic, &reason));
   EXPECT_EQ(doc.PageCount, 1);
   EXPECT_EQ(doc.ImageBytes, limit);
 }
