@@ -1,7 +1,5 @@
 #include "orderextractor/depack/Unit_depack.h"
 
-#include <sys/stat.h>
-
 #include <QBuffer>
 #include <QColorSpace>
 #include <QDateTime>
@@ -13,14 +11,10 @@
 #include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QSaveFile>
-#include <QTemporaryFile>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "common/Unit_funpublic.h"
+#include "orderextractor/depack/outputfile.h"
 #include "orderextractor/pages/jpegcodec.h"
 #include "orderextractor/pdf/pdfpage.h"
 #include "orderextractor/texts.h"
@@ -342,36 +336,24 @@ void TForm_Depack::PageWritten(const QString& logText, const TPagePicture& pictu
 }
 
 bool TForm_Depack::WritePicture(const TPagePicture& picture, const QString& path, bool jpeg, QString& reason) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    reason = file.errorString();
-    return false;
-  }
+  TOutputFile file(path);
+  if (!file.Open(&reason)) return false;
   if (jpeg) {
     // The encoder's default quality, as a new JPEG of the page.
     QByteArray bytes;
-    if (!EncodeJpeg(picture.Image, 75, picture.DpiX, picture.DpiY, bytes, &reason)) {
-      file.cancelWriting();
-      return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-      reason = file.errorString();
-      file.cancelWriting();
+    if (!EncodeJpeg(picture.Image, 75, picture.DpiX, picture.DpiY, bytes, &reason)) return false;
+    if (file.File().write(bytes) != bytes.size()) {
+      reason = file.File().errorString();
       return false;
     }
   } else {
-    QImageWriter writer(&file, "png");
+    QImageWriter writer(&file.File(), "png");
     if (!writer.write(picture.Image)) {
       reason = writer.errorString();
-      file.cancelWriting();
       return false;
     }
   }
-  if (!file.commit()) {
-    reason = file.errorString();
-    return false;
-  }
-  return true;
+  return file.Commit(&reason);
 }
 
 void TForm_Depack::WritePageImage(TExportContainer& container, const TDepackParam& param) {
@@ -469,15 +451,9 @@ bool TForm_Depack::SetPdfInfo(TPdfDocument& doc, const QString& title) {
 }
 
 bool TForm_Depack::SavePdfFile(TPdfDocument& doc, const QString& path, QString* reason) {
-  const QFileInfo target(path);
-  QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-  temp.setAutoRemove(true);
-  if (!temp.open()) {
-    if (reason) *reason = temp.errorString();
-    return false;
-  }
-  const QString tempPath = temp.fileName();
-  temp.close();
+  TOutputFile file(path);
+  if (!file.Open(reason)) return false;
+  const QString tempPath = file.TempPath();
   const HPDF_STATUS saved = HPDF_SaveToFile(doc.Handle(), QFile::encodeName(tempPath).constData());
   if (!HaruCheck(doc) || saved != HPDF_OK) {
     if (reason) *reason = QStringLiteral("the PDF could not be saved");
@@ -487,17 +463,7 @@ bool TForm_Depack::SavePdfFile(TPdfDocument& doc, const QString& path, QString* 
     if (reason) *reason = QStringLiteral("the PDF file would exceed 2 GB");
     return false;
   }
-  // A temporary file is private to its owner; the PDF gets the permissions
-  // of any other file the user makes.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::chmod(QFile::encodeName(tempPath).constData(), 0666 & ~mask);
-  if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
-    if (reason) *reason = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-  }
-  temp.setAutoRemove(false);
-  return true;
+  return file.Commit(reason);
 }
 
 // ---------------------------------------------------------------------------

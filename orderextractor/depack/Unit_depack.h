@@ -106,8 +106,8 @@ class TForm_Depack : public platform::TForm {
   // Reports the errors recorded since the last check as "ERR" lines and
   // clears them; false when there were any.
   bool HaruCheck(TPdfDocument& doc);
-  // Saves a document to `path` through a temporary file beside it, so a
-  // failed save never leaves a broken PDF under the final name.
+  // Saves a document to `path` as a TOutputFile: a failed save never leaves
+  // a broken PDF under the final name, and a link of that name is replaced.
   bool SavePdfFile(TPdfDocument& doc, const QString& path, QString* reason = nullptr);
 
   // The watermark's font family: "Times New Roman", or Liberation Serif,
