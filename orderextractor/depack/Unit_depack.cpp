@@ -17,6 +17,7 @@
 #include "orderextractor/depack/outputfile.h"
 #include "orderextractor/pages/jpegcodec.h"
 #include "orderextractor/pdf/pdfpage.h"
+#include "orderextractor/pdf/pngstream.h"
 #include "orderextractor/texts.h"
 #include "platform/ui/application.h"
 #include "platform/text/folders.h"
@@ -45,6 +46,14 @@ struct TPictureReader {
   QBuffer buffer;
   QImageReader reader;
 };
+
+// Why the decoder refused a picture that starts as a PNG does: what its
+// chunks show, else what the decoder said.
+QString DamagedPngReason(const QByteArray& bytes, const QImageReader& reader) {
+  QString damage = PngDamage(bytes);
+  if (damage.isEmpty()) damage = reader.errorString();
+  return QStringLiteral("the picture is damaged: ") + damage;
+}
 
 }  // namespace
 
@@ -235,6 +244,7 @@ TPagePicture TForm_Depack::DecodeImage(const QByteArray& bytes, bool preview, QS
   // PNG pages, and JPEG pages libjpeg leaves to the general reader (CMYK).
   if (!reader.read(&pic.Image)) {
     pic.Image = QImage();
+    if (kind == TPictureKind::Png && reason) *reason = DamagedPngReason(bytes, reader);
     return pic;
   }
   pic.Image.setDotsPerMeterX(qRound(res.X / 0.0254));
@@ -259,14 +269,18 @@ QImage TForm_Depack::MakeThumbnail(const QByteArray& bytes, QString* reason) {
   if (kind == TPictureKind::None) return {};
   TPictureReader picture(bytes, kind);
   QImageReader& reader = picture.reader;
+  const auto refused = [&]() {
+    if (kind == TPictureKind::Png && reason) *reason = DamagedPngReason(bytes, reader);
+    return QImage();
+  };
   const QSize full = reader.size();
   const QSize target = ThumbnailSize(full.width(), full.height());
-  if (target.isEmpty()) return {};
+  if (target.isEmpty()) return refused();
   // The JPEG decoder reduces while decoding, far cheaper than a full decode.
   if (kind == TPictureKind::Jpeg && target.width() < full.width() && target.height() < full.height())
     reader.setScaledSize(target);
   QImage page;
-  if (!reader.read(&page)) return {};
+  if (!reader.read(&page)) return refused();
   if (page.size() != target) page = page.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   if (page.isNull()) return {};
   QImage thumb = page.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -277,7 +291,6 @@ QImage TForm_Depack::MakeThumbnail(const QByteArray& bytes, QString* reason) {
     QPainter g(&thumb);
     DrawWatermark(g, thumb.width(), thumb.height());
   }
-  (void)reason;
   return thumb;
 }
 
