@@ -350,6 +350,30 @@ TEST(PngStream, TakenOverOrLeftToTheDecoder) {
   }
 }
 
+// The benchmark's PNG pages as other encoders write them: Qt's rows moved
+// into IDAT chunks of another size are the same picture and the same rows.
+TEST(PngStream, IdatChunksOfAnotherSize) {
+  const QByteArray qt = QtPng(exportwriter::PhotoImage(300, 200, 1));
+  const auto idatCount = [](const QByteArray& png) {
+    int n = 0;
+    for (qsizetype p = 8; p + 12 <= png.size(); p += 12 + qsizetype(Be32At(png, p))) n += png.mid(p + 4, 4) == "IDAT";
+    return n;
+  };
+  const qsizetype rows = IdatOf(qt).size();
+  ASSERT_GT(idatCount(qt), 2);
+  for (const qsizetype size : {qsizetype(0), qsizetype(1000), qsizetype(65536)}) {
+    SCOPED_TRACE(size);
+    const QByteArray png = exportwriter::WithIdatChunks(qt, size);
+    EXPECT_EQ(idatCount(png), size == 0 ? 1 : int((rows + size - 1) / size));
+    EXPECT_EQ(IdatOf(png), IdatOf(qt));
+    EXPECT_EQ(PngDamage(png), QString());
+    EXPECT_TRUE(Decoded(png) == Decoded(qt));
+    TPngStream s;
+    ASSERT_TRUE(ReadPngStream(png, s));
+    EXPECT_EQ(s.Rows, IdatOf(qt));
+  }
+}
+
 // A PNG the decoder refuses is named as damaged, with what its chunks show.
 TEST(PngStream, DamageTheChunksShow) {
   const QByteArray rgb = QtPng(exportwriter::PhotoImage(40, 30, 2));
