@@ -1,7 +1,11 @@
 // Depack benchmark: orders of A4 pages at 300 dpi (2480 x 3508, photo-like,
 // stored as JPEG and as PNG) through all six modes (output formats 0, 1, 2,
 // full pages and previews), against standard tools doing the same work on
-// the same page pictures:
+// the same page pictures. PNG pages come in two kinds: "png" as Qt's encoder
+// writes them, in IDAT chunks of 8 KB, and "png64k", the same pixels and
+// compressed rows in IDAT chunks of 64 KB, as other common encoders write
+// them (img2pdf joins many small chunks slowly, so the first kind flatters
+// us beside it).
 //   JPEG pages     djpeg | cjpeg -quality 75
 //   PNG pages      convert in.png out.png
 //   previews       convert -resize (JPEG sources read reduced, -define jpeg:size)
@@ -9,7 +13,7 @@
 // Prints pages per second, CPU seconds and peak memory per mode, and each of
 // our figures as a ratio to its anchor.
 //
-//   depack_bench [--pages 20,200] [--kinds jpeg,png] [--modes 0f,0p,1f,1p,2f,2p]
+//   depack_bench [--pages 20,200] [--kinds jpeg,png,png64k] [--modes 0f,0p,1f,1p,2f,2p]
 //                [--workdir DIR] [--no-anchors] [--keep]
 //
 // With --runpdf, only the run's PDF (output format 2, full pages) is measured,
@@ -22,7 +26,7 @@
 // The work folder (--workdir, made when missing) holds the pictures, orders
 // and outputs in a private folder of its own.
 //
-//   depack_bench --runpdf [20:jpeg,300:jpeg,20:png] [--workdir DIR] [--keep]
+//   depack_bench --runpdf [20:jpeg,300:jpeg,20:png,20:png64k] [--workdir DIR] [--keep]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -37,6 +41,7 @@
 #include <QApplication>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -47,6 +52,17 @@
 extern char** environ;
 
 namespace {
+
+// The page kinds: their names on the command line, the page name's
+// extension and what the tables call them.
+const std::array<const char*, 3> kKinds = {"jpeg", "png", "png64k"};
+const std::array<const char*, 3> kKindTitles = {"JPEG", "PNG (Qt's encoder, 8 KB IDAT chunks)",
+                                               "PNG (the same pixels, 64 KB IDAT chunks)"};
+int KindIndex(const QString& kind) {
+  for (size_t k = 0; k < kKinds.size(); ++k)
+    if (kind == QLatin1String(kKinds[k])) return int(k);
+  return -1;
+}
 
 struct Figures {
   int pages = 0;
@@ -257,6 +273,7 @@ QString Ratio(double ours, double anchor) {
 
 // An order of n pages cycling through the given page files.
 bool WriteOrder(const QString& path, int n, const QStringList& files, bool jpeg, QStringList& pages) {
+  if (files.size() < 4) return false;
   exportwriter::Order order;
   order.Identifier = "BENCH-ORDER-01";
   QByteArray pictures[4];
@@ -281,7 +298,7 @@ bool WriteOrder(const QString& path, int n, const QStringList& files, bool jpeg,
   return true;
 }
 
-int RunPdfTable(const QStringList& orders, const QStringList pictureFiles[2], const QString& work, bool keep) {
+int RunPdfTable(const QStringList& orders, const QStringList pictureFiles[3], const QString& work, bool keep) {
   struct Row {
     int n;
     QString kind;
@@ -294,11 +311,15 @@ int RunPdfTable(const QStringList& orders, const QStringList pictureFiles[2], co
     Row r;
     r.n = o.section(':', 0, 0).toInt();
     r.kind = o.section(':', 1);
-    const bool jpeg = r.kind == "jpeg";
+    const int k = KindIndex(r.kind);
+    const bool jpeg = k == 0;
     const QString orderPath = work + QStringLiteral("/order_%1_%2.export").arg(r.n).arg(r.kind);
     QStringList pages;
-    if (r.n <= 0 || !WriteOrder(orderPath, r.n, pictureFiles[jpeg ? 0 : 1], jpeg, pages)) return 1;
-    std::printf("%d %s pages (order file %.1f MB)...\n", r.n, jpeg ? "JPEG" : "PNG", QFileInfo(orderPath).size() / 1e6);
+    if (r.n <= 0 || k < 0 || !WriteOrder(orderPath, r.n, pictureFiles[k], jpeg, pages)) {
+      std::fprintf(stderr, "cannot make the order %s\n", qPrintable(o));
+      return 1;
+    }
+    std::printf("%d %s pages (order file %.1f MB)...\n", r.n, kKindTitles[size_t(k)], QFileInfo(orderPath).size() / 1e6);
     std::fflush(stdout);
     const QString dest = work + QStringLiteral("/out_%1_%2").arg(r.n).arg(r.kind);
     r.ours = RunOurs(orderPath, dest, Mode{2, false}, work + QStringLiteral("/temp/"));
@@ -326,7 +347,7 @@ int RunPdfTable(const QStringList& orders, const QStringList pictureFiles[2], co
     rows << r;
   }
   std::printf("\nRun's PDF (output format 2, full pages) beside img2pdf on the same page files\n");
-  std::printf("%-6s %-5s | %-9s %-9s %-6s | %-9s %-9s %-6s | %-6s %-5s %-7s | %s\n", "pages", "kind", "ours s/p",
+  std::printf("%-6s %-6s | %-9s %-9s %-6s | %-9s %-9s %-6s | %-6s %-5s %-7s | %s\n", "pages", "kind", "ours s/p",
               "img2pdf", "ratio", "ours MB/p", "img2pdf", "ratio", "in PDF", "ERR", "peak MB",
               "targets (JPEG: time <= 1.5, size <= 1.1; PNG: time <= 0.3, size <= 1.02)");
   for (const Row& r : rows) {
@@ -338,11 +359,13 @@ int RunPdfTable(const QStringList& orders, const QStringList pictureFiles[2], co
     const bool met = tRatio > 0 && tRatio <= timeTarget && sRatio > 0 && sRatio <= sizeTarget && r.ours.errors == 0 &&
                      r.pdfPages == r.n;
     const QString verdict = met ? QStringLiteral("met") : QStringLiteral("NOT met");
-    std::printf("%-6d %-5s | %9.3f %9.3f %6.2f | %9.3f %9.3f %6.2f | %6d %5d %7.0f | %s\n", r.n, qPrintable(r.kind), tOurs,
+    std::printf("%-6d %-6s | %9.3f %9.3f %6.2f | %9.3f %9.3f %6.2f | %6d %5d %7.0f | %s\n", r.n, qPrintable(r.kind), tOurs,
                 tAnc, tRatio, sOurs, sAnc, sRatio, r.pdfPages, r.ours.errors, r.ours.peakMb, qPrintable(verdict));
   }
   std::printf("s/p: wall seconds per page; MB/p: PDF megabytes per page; ratio: ours / img2pdf's; peak MB: our\n"
-              "process's resident peak during the run.\n");
+              "process's resident peak during the run. png: Qt's encoder's pages, in 8 KB IDAT chunks, which\n"
+              "img2pdf joins slowly; png64k: the same pixels in 64 KB IDAT chunks, as common encoders write\n"
+              "them: the figure a lab meets.\n");
   return 0;
 }
 
@@ -354,13 +377,13 @@ int main(int argc, char** argv) {
   QImageReader::setAllocationLimit(1024);
 
   QList<int> sizes = {20, 200};
-  QStringList kinds = {QStringLiteral("jpeg"), QStringLiteral("png")};
+  QStringList kinds = {QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("png64k")};
   QStringList modeKeys = {"0f", "0p", "1f", "1p", "2f", "2p"};
   QString workdir;
   bool anchors = true;
   bool keep = false;  // leave the last mode's output in the work folder
   bool runPdf = false;
-  QStringList runPdfOrders = {"20:jpeg", "300:jpeg", "20:png"};
+  QStringList runPdfOrders = {"20:jpeg", "300:jpeg", "20:png", "20:png64k"};
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
     const QString a = args[i];
@@ -390,9 +413,9 @@ int main(int argc, char** argv) {
       }
     } else {
       std::fprintf(stderr,
-                   "usage: depack_bench [--pages 20,200] [--kinds jpeg,png] [--modes 0f,0p,1f,1p,2f,2p] "
+                   "usage: depack_bench [--pages 20,200] [--kinds jpeg,png,png64k] [--modes 0f,0p,1f,1p,2f,2p] "
                    "[--workdir DIR] [--no-anchors] [--keep]\n"
-                   "       depack_bench --runpdf [20:jpeg,300:jpeg,20:png] [--workdir DIR] [--keep]\n");
+                   "       depack_bench --runpdf [20:jpeg,300:jpeg,20:png,20:png64k] [--workdir DIR] [--keep]\n");
       return 2;
     }
   }
@@ -415,25 +438,34 @@ int main(int argc, char** argv) {
     for (const QString& o : runPdfOrders)
       if (!kinds.contains(o.section(':', 1))) kinds << o.section(':', 1);
   }
+  for (const QString& kind : kinds) {
+    if (KindIndex(kind) < 0) {
+      std::fprintf(stderr, "unknown page kind %s (jpeg, png or png64k)\n", qPrintable(kind));
+      return 2;
+    }
+  }
 
   // Four distinct A4 pages at 300 dpi; orders cycle through them.
   const int W = 2480, H = 3508;
   const QSize preview = orderextractor::ThumbnailSize(W, H);
   // The pictures live in files only, so the runs below are measured without
   // them in memory.
-  QStringList pictureFiles[2];
-  qint64 pictureBytes[2] = {0, 0};
+  QStringList pictureFiles[3];
+  qint64 pictureBytes[3] = {0, 0, 0};
   std::printf("Making 4 photo-like pages of %dx%d at 300 dpi...\n", W, H);
   std::fflush(stdout);
   for (int v = 0; v < 4; ++v) {
     QImage img = exportwriter::PhotoImage(W, H, v);
     img.setDotsPerMeterX(11811);
     img.setDotsPerMeterY(11811);
-    for (int k = 0; k < 2; ++k) {
-      if (!kinds.contains(k == 0 ? QStringLiteral("jpeg") : QStringLiteral("png"))) continue;
-      const QByteArray bytes =
-          k == 0 ? exportwriter::EncodePicture(img, "jpeg", 92) : exportwriter::EncodePicture(img, "png");
-      const QString path = work + QStringLiteral("/source_%1.%2").arg(v).arg(k == 0 ? "jpg" : "png");
+    QByteArray png;
+    for (int k = 0; k < 3; ++k) {
+      if (!kinds.contains(QLatin1String(kKinds[size_t(k)]))) continue;
+      if (k > 0 && png.isEmpty()) png = exportwriter::EncodePicture(img, "png");
+      const QByteArray bytes = k == 0   ? exportwriter::EncodePicture(img, "jpeg", 92)
+                               : k == 1 ? png
+                                        : exportwriter::WithIdatChunks(png, 65536);
+      const QString path = work + QStringLiteral("/source_%1%2.%3").arg(v).arg(k == 2 ? "_64k" : "").arg(k == 0 ? "jpg" : "png");
       QFile f(path);
       f.open(QIODevice::WriteOnly);
       f.write(bytes);
@@ -441,7 +473,8 @@ int main(int argc, char** argv) {
       pictureBytes[k] += bytes.size();
     }
   }
-  std::printf("Page sizes: JPEG %.1f MB, PNG %.1f MB on average\n", pictureBytes[0] / 4e6, pictureBytes[1] / 4e6);
+  std::printf("Page sizes: JPEG %.1f MB, PNG %.1f MB on average\n", pictureBytes[0] / 4e6,
+              std::max(pictureBytes[1], pictureBytes[2]) / 4e6);
 
   {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -454,7 +487,7 @@ int main(int argc, char** argv) {
   if (runPdf) return RunPdfTable(runPdfOrders, pictureFiles, work, keep);
   for (int n : sizes) {
     for (const QString& kind : kinds) {
-      const int k = kind == "png" ? 1 : 0;
+      const int k = KindIndex(kind);
       exportwriter::Order order;
       order.Identifier = "BENCH-ORDER-01";
       QStringList pages;
@@ -480,7 +513,7 @@ int main(int argc, char** argv) {
       }
       order = {};
       for (QByteArray& b : pictures) b = QByteArray();
-      std::printf("\n== %d pages stored as %s (order file %.1f MB) ==\n", n, kind == "png" ? "PNG" : "JPEG",
+      std::printf("\n== %d pages stored as %s (order file %.1f MB) ==\n", n, kKindTitles[size_t(k)],
                   QFileInfo(orderPath).size() / 1e6);
       std::printf("%-10s | %-27s | %-27s | %-22s | anchor\n", "mode", "ours: pages/s  CPU s  peak MB",
                   "anchor: pages/s  CPU s  peak MB", "ratio: speed  CPU  peak");

@@ -1,7 +1,5 @@
 #include "orderextractor/depack/Unit_depack.h"
 
-#include <sys/stat.h>
-
 #include <QBuffer>
 #include <QColorSpace>
 #include <QDateTime>
@@ -13,15 +11,13 @@
 #include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QSaveFile>
-#include <QTemporaryFile>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "common/Unit_funpublic.h"
+#include "orderextractor/depack/outputfile.h"
 #include "orderextractor/pages/jpegcodec.h"
+#include "orderextractor/pdf/pdfpage.h"
+#include "orderextractor/pdf/pngstream.h"
 #include "orderextractor/texts.h"
 #include "platform/ui/application.h"
 #include "platform/text/folders.h"
@@ -51,6 +47,14 @@ struct TPictureReader {
   QImageReader reader;
 };
 
+// Why the decoder refused a picture that starts as a PNG does: what its
+// chunks show, else what the decoder said.
+QString DamagedPngReason(const QByteArray& bytes, const QImageReader& reader) {
+  QString damage = PngDamage(bytes);
+  if (damage.isEmpty()) damage = reader.errorString();
+  return QStringLiteral("the picture is damaged: ") + damage;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -74,7 +78,7 @@ bool IsPlainPageName(const QString& pageName) { return platform::IsConfinedName(
 // PDF documents
 
 bool TForm_Depack::HaruCheck(TPdfDocument& doc) {
-  if (doc.Errors.isEmpty() && !doc.ErrorOverflow) return true;
+  if (!doc.HasErrors()) return true;
   const QList<TPdfDocument::TError> errors = std::exchange(doc.Errors, {});
   for (const auto& e : errors)
     SendDepackEvent(QStringLiteral("ERR"),
@@ -240,6 +244,7 @@ TPagePicture TForm_Depack::DecodeImage(const QByteArray& bytes, bool preview, QS
   // PNG pages, and JPEG pages libjpeg leaves to the general reader (CMYK).
   if (!reader.read(&pic.Image)) {
     pic.Image = QImage();
+    if (kind == TPictureKind::Png && reason) *reason = DamagedPngReason(bytes, reader);
     return pic;
   }
   pic.Image.setDotsPerMeterX(qRound(res.X / 0.0254));
@@ -264,14 +269,18 @@ QImage TForm_Depack::MakeThumbnail(const QByteArray& bytes, QString* reason) {
   if (kind == TPictureKind::None) return {};
   TPictureReader picture(bytes, kind);
   QImageReader& reader = picture.reader;
+  const auto refused = [&]() {
+    if (kind == TPictureKind::Png && reason) *reason = DamagedPngReason(bytes, reader);
+    return QImage();
+  };
   const QSize full = reader.size();
   const QSize target = ThumbnailSize(full.width(), full.height());
-  if (target.isEmpty()) return {};
+  if (target.isEmpty()) return refused();
   // The JPEG decoder reduces while decoding, far cheaper than a full decode.
   if (kind == TPictureKind::Jpeg && target.width() < full.width() && target.height() < full.height())
     reader.setScaledSize(target);
   QImage page;
-  if (!reader.read(&page)) return {};
+  if (!reader.read(&page)) return refused();
   if (page.size() != target) page = page.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   if (page.isNull()) return {};
   QImage thumb = page.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -282,7 +291,6 @@ QImage TForm_Depack::MakeThumbnail(const QByteArray& bytes, QString* reason) {
     QPainter g(&thumb);
     DrawWatermark(g, thumb.width(), thumb.height());
   }
-  (void)reason;
   return thumb;
 }
 
@@ -341,36 +349,24 @@ void TForm_Depack::PageWritten(const QString& logText, const TPagePicture& pictu
 }
 
 bool TForm_Depack::WritePicture(const TPagePicture& picture, const QString& path, bool jpeg, QString& reason) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    reason = file.errorString();
-    return false;
-  }
+  TOutputFile file(path);
+  if (!file.Open(&reason)) return false;
   if (jpeg) {
     // The encoder's default quality, as a new JPEG of the page.
     QByteArray bytes;
-    if (!EncodeJpeg(picture.Image, 75, picture.DpiX, picture.DpiY, bytes, &reason)) {
-      file.cancelWriting();
-      return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-      reason = file.errorString();
-      file.cancelWriting();
+    if (!EncodeJpeg(picture.Image, 75, picture.DpiX, picture.DpiY, bytes, &reason)) return false;
+    if (file.File().write(bytes) != bytes.size()) {
+      reason = file.File().errorString();
       return false;
     }
   } else {
-    QImageWriter writer(&file, "png");
+    QImageWriter writer(&file.File(), "png");
     if (!writer.write(picture.Image)) {
       reason = writer.errorString();
-      file.cancelWriting();
       return false;
     }
   }
-  if (!file.commit()) {
-    reason = file.errorString();
-    return false;
-  }
-  return true;
+  return file.Commit(&reason);
 }
 
 void TForm_Depack::WritePageImage(TExportContainer& container, const TDepackParam& param) {
@@ -409,7 +405,7 @@ void TForm_Depack::WritePagePdf(TExportContainer& container, const TDepackParam&
     HaruCheck(doc);
     reason = QStringLiteral("no PDF document could be made");
   }
-  ok = ok && AddPdfPage(doc, pic, param, &reason) && SetPdfInfo(doc, outName);
+  ok = ok && AddReportedPage(doc, pic, reason) && SetPdfInfo(doc, outName);
   const QString damage = pic.Damage;
   pic = {};
   if (ok && SavePdfFile(doc, path, &reason)) {
@@ -431,7 +427,7 @@ void TForm_Depack::AddPageToMultiPdf(TExportContainer& container, const TDepackP
     return;
   }
   QString reason;
-  if (AddPdfPage(doc, pic, param, &reason)) {
+  if (AddReportedPage(doc, pic, reason)) {
     PageWritten(logText, pic);
   } else {
     doc.Incomplete = true;
@@ -454,72 +450,9 @@ void TForm_Depack::SaveMultiPdf(std::unique_ptr<TPdfDocument> doc, const TDepack
   doc.reset();
 }
 
-bool TForm_Depack::AddPdfPage(TPdfDocument& doc, const TPagePicture& picture, const TDepackParam& param,
-                              QString* reason) {
-  (void)param;
-  const QSize pixels = picture.Size();
-  const int w = pixels.width(), h = pixels.height();
-  if (w <= 0 || h <= 0) return false;
-
-  // libharu refuses page sides outside 3 to 14400 points, but only after
-  // the page has joined the document; such a page is refused beforehand.
-  const QSizeF size = PdfPageSize(w, h, picture.DpiX, picture.DpiY);
-  if (!(size.width() >= 3 && size.width() <= 14400 && size.height() >= 3 && size.height() <= 14400)) {
-    if (reason)
-      *reason = QStringLiteral("the page size %1 x %2 points is outside 3 to 14400 points")
-                    .arg(QString::number(size.width(), 'f', 1), QString::number(size.height(), 'f', 1));
-    return false;
-  }
-
-  // What the page stores: the JPEG as it came, the PNG's compressed rows as
-  // they came, or the pixel planes compressed now, so the file limit counts
-  // the bytes really written.
-  QByteArray colour, alpha;
-  int components = picture.JpegComponents;
-  if (!picture.Png.IsNull()) {
-    colour = picture.Png.Rows;
-    alpha = picture.Png.Alpha;
-    components = picture.Png.Components;
-  } else if (picture.Jpeg.isEmpty()) {
-    TPixelPlanes planes = PixelPlanes(picture.Image, &rgbBuffer_);
-    if (planes.Colour.isNull()) {
-      if (reason) *reason = QStringLiteral("out of memory");
-      return false;
-    }
-    components = planes.Components();
-    colour = DeflatePlane(planes.Colour, reason);
-    if (!planes.Alpha.isNull() && !colour.isEmpty()) alpha = DeflatePlane(planes.Alpha, reason);
-    if (colour.isEmpty() || (!planes.Alpha.isNull() && alpha.isEmpty())) return false;
-  }
-  const qint64 bytes = (picture.Jpeg.isEmpty() ? colour.size() : picture.Jpeg.size()) + alpha.size();
-  if (doc.ImageBytes + bytes > kPdfByteLimit) {
-    if (reason) *reason = QStringLiteral("the PDF file would exceed 2 GB");
-    return false;
-  }
-  return AddPictureToPage(doc, picture.Jpeg.isEmpty() ? colour : picture.Jpeg, alpha, !picture.Jpeg.isEmpty(), w, h,
-                          components, size, bytes, reason, picture.Png.Palette);
-}
-
-bool TForm_Depack::AddPictureToPage(TPdfDocument& doc, const QByteArray& stored, const QByteArray& alpha, bool jpeg,
-                                    int w, int h, int components, const QSizeF& size, qint64 bytes, QString* reason,
-                                    const QByteArray& palette) {
-  HPDF_Image image = jpeg ? doc.AddJpegImage(stored, w, h, components, reason)
-                          : doc.AddFlateImage(stored, w, h, components, reason, palette);
-  if (!HaruCheck(doc) || !image) return false;
-  if (!alpha.isEmpty()) {
-    HPDF_Image mask = doc.AddFlateImage(alpha, w, h, 1, reason);
-    if (!HaruCheck(doc) || !mask) return false;
-    HPDF_Image_AddSMask(image, mask);
-    if (!HaruCheck(doc)) return false;
-  }
-  HPDF_Page page = HPDF_AddPage(doc.Handle());
-  if (!HaruCheck(doc) || !page) return false;
-  doc.ImageBytes += bytes;
-  ++doc.PageCount;
-  HPDF_Page_SetWidth(page, HPDF_REAL(size.width()));
-  HPDF_Page_SetHeight(page, HPDF_REAL(size.height()));
-  HPDF_Page_DrawImage(page, image, 0, 0, HPDF_REAL(size.width()), HPDF_REAL(size.height()));
-  return HaruCheck(doc);
+bool TForm_Depack::AddReportedPage(TPdfDocument& doc, const TPagePicture& picture, QString& reason) {
+  const bool added = AddPdfPage(doc, picture, &reason, &rgbBuffer_);
+  return HaruCheck(doc) && added;
 }
 
 bool TForm_Depack::SetPdfInfo(TPdfDocument& doc, const QString& title) {
@@ -531,15 +464,9 @@ bool TForm_Depack::SetPdfInfo(TPdfDocument& doc, const QString& title) {
 }
 
 bool TForm_Depack::SavePdfFile(TPdfDocument& doc, const QString& path, QString* reason) {
-  const QFileInfo target(path);
-  QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-  temp.setAutoRemove(true);
-  if (!temp.open()) {
-    if (reason) *reason = temp.errorString();
-    return false;
-  }
-  const QString tempPath = temp.fileName();
-  temp.close();
+  TOutputFile file(path);
+  if (!file.Open(reason)) return false;
+  const QString tempPath = file.TempPath();
   const HPDF_STATUS saved = HPDF_SaveToFile(doc.Handle(), QFile::encodeName(tempPath).constData());
   if (!HaruCheck(doc) || saved != HPDF_OK) {
     if (reason) *reason = QStringLiteral("the PDF could not be saved");
@@ -549,17 +476,7 @@ bool TForm_Depack::SavePdfFile(TPdfDocument& doc, const QString& path, QString* 
     if (reason) *reason = QStringLiteral("the PDF file would exceed 2 GB");
     return false;
   }
-  // A temporary file is private to its owner; the PDF gets the permissions
-  // of any other file the user makes.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::chmod(QFile::encodeName(tempPath).constData(), 0666 & ~mask);
-  if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
-    if (reason) *reason = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-  }
-  temp.setAutoRemove(false);
-  return true;
+  return file.Commit(reason);
 }
 
 // ---------------------------------------------------------------------------

@@ -20,7 +20,7 @@
 #include "orderextractor/order/exportcontainer.h"
 #include "orderextractor/pdf/pdfdocument.h"
 #include "orderextractor/order/picturemeta.h"
-#include "orderextractor/pdf/pngstream.h"
+#include "orderextractor/pages/pagepicture.h"
 #include "orderextractor/pages/watermark.h"
 #include "platform/ui/form.h"
 
@@ -39,27 +39,6 @@ struct TDepackParam {
 
 // The run's event receiver: kind ("OK", "ERR", "PROGRESS", "NEXTFILE"), text, value.
 using TDepackEvent = std::function<void(const QString& kind, const QString& text, const QString& value)>;
-
-// A decoded page picture with the resolution stored in its bytes. A JPEG
-// page that a PDF page can hold as stored is not decoded: `Jpeg` keeps its
-// bytes and `Image` stays null; likewise a PNG page whose compressed rows a
-// PDF page can hold as stored, in `Png`.
-struct TPagePicture {
-  QImage Image;
-  QByteArray Jpeg;
-  QSize JpegSize;
-  int JpegComponents = 0;
-  TPngStream Png;
-  double DpiX = 96.0;
-  double DpiY = 96.0;
-  // The picture data is damaged (a JPEG cut short): the page is written as
-  // far as it could be read and reported as an error.
-  QString Damage;
-  bool IsNull() const { return Image.isNull() && Jpeg.isEmpty() && Png.IsNull(); }
-  QSize Size() const {
-    return !Jpeg.isEmpty() ? JpegSize : !Png.IsNull() ? QSize(Png.Width, Png.Height) : Image.size();
-  }
-};
 
 // Names derived from a page name.
 bool IsJpegPageName(const QString& pageName);            // ends in ".jpg" exactly
@@ -116,15 +95,6 @@ class TForm_Depack : public platform::TForm {
   void WritePagePdf(TExportContainer& container, const TDepackParam& param);
   void AddPageToMultiPdf(TExportContainer& container, const TDepackParam& param, TPdfDocument& doc);
   void SaveMultiPdf(std::unique_ptr<TPdfDocument> doc, const TDepackParam& param);
-  // One page holding the picture; false with `reason` when it was not added.
-  bool AddPdfPage(TPdfDocument& doc, const TPagePicture& picture, const TDepackParam& param,
-                  QString* reason = nullptr);
-  // The adding half of AddPdfPage: the page, sized in points, drawing the
-  // stored picture (JPEG or Flate bytes, with a Flate alpha plane or none;
-  // Flate rows of palette indices with their palette).
-  bool AddPictureToPage(TPdfDocument& doc, const QByteArray& stored, const QByteArray& alpha, bool jpeg, int w, int h,
-                        int components, const QSizeF& size, qint64 bytes, QString* reason,
-                        const QByteArray& palette = QByteArray());
   bool SetPdfInfo(TPdfDocument& doc, const QString& title);
   QImage MakeThumbnail(const QByteArray& bytes, QString* reason = nullptr);
   void DrawWatermark(QPainter& g, int w, int h);
@@ -136,8 +106,8 @@ class TForm_Depack : public platform::TForm {
   // Reports the errors recorded since the last check as "ERR" lines and
   // clears them; false when there were any.
   bool HaruCheck(TPdfDocument& doc);
-  // Saves a document to `path` through a temporary file beside it, so a
-  // failed save never leaves a broken PDF under the final name.
+  // Saves a document to `path` as a TOutputFile: a failed save never leaves
+  // a broken PDF under the final name, and a link of that name is replaced.
   bool SavePdfFile(TPdfDocument& doc, const QString& path, QString* reason = nullptr);
 
   // The watermark's font family: "Times New Roman", or Liberation Serif,
@@ -150,6 +120,9 @@ class TForm_Depack : public platform::TForm {
   bool ReadPageRecord(TExportContainer& container, int32_t key, QByteArray& picture, QString& reason);
   bool WritePicture(const TPagePicture& picture, const QString& path, bool jpeg, QString& reason);
   void PageFailed(const QString& logText, const QString& reason);
+  // One page holding the picture (AddPdfPage), libharu's errors reported;
+  // false with `reason` when it was not added.
+  bool AddReportedPage(TPdfDocument& doc, const TPagePicture& picture, QString& reason);
   // The line of a page that was written: green, or red for a damaged picture.
   void PageWritten(const QString& logText, const TPagePicture& picture);
   void RefusePage(TExportContainer& container, const QString& logText);

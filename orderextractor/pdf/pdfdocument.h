@@ -85,6 +85,7 @@ class TPdfDocument {
   };
   QList<TError> Errors;
   bool ErrorOverflow = false;  // an error could not be recorded
+  bool HasErrors() const { return !Errors.isEmpty() || ErrorOverflow; }
   qint64 ImageBytes = 0;       // image stream bytes as they are written, for the 2 GB file limit
   int PageCount = 0;
   // Pages of the run that are not in the document (failed, refused, or in

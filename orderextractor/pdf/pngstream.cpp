@@ -24,6 +24,36 @@ bool Fail(QString* why, const char* text) {
   return false;
 }
 
+bool HasPngSignature(const uchar* b, qint64 n) { return n >= 8 && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0; }
+
+struct TChunk {
+  const uchar* Type = nullptr;
+  const uchar* Data = nullptr;
+  uint32_t Length = 0;
+  uint32_t Crc = 0;
+  bool Is(const char* type) const { return std::memcmp(Type, type, 4) == 0; }
+  // Ancillary chunks (a lower-case first letter) do not change the pixels.
+  bool Critical() const { return (Type[0] & 0x20) == 0; }
+  bool CrcMatches() const { return uint32_t(crc32(crc32(0L, Type, 4), Data, Length)) == Crc; }
+};
+
+bool IsAsciiLetter(uchar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The chunk at `p`, moving `p` past it. False, with `why`, for a chunk cut
+// short or one whose type is not four ASCII letters: the decoder refuses
+// such a file, whatever the type's case bits would say about the chunk.
+bool NextChunk(const uchar* b, qint64 n, qint64& p, TChunk& chunk, QString* why) {
+  if (p + 12 > n) return Fail(why, "a chunk is cut short");
+  chunk.Length = Be32(b + p);
+  if (chunk.Length > 0x7FFFFFFFu || qint64(chunk.Length) + 12 > n - p) return Fail(why, "a chunk is cut short");
+  chunk.Type = b + p + 4;
+  chunk.Data = b + p + 8;
+  chunk.Crc = Be32(chunk.Data + chunk.Length);
+  p += qint64(chunk.Length) + 12;
+  if (!std::all_of(chunk.Type, chunk.Type + 4, IsAsciiLetter)) return Fail(why, "a chunk type is not four letters");
+  return true;
+}
+
 // A row's filter undone for one byte a pixel (palette indices); `prev` is
 // the row above, already undone (zeros above the first row).
 void Unfilter(int type, uchar* cur, const uchar* prev, qint64 n) {
@@ -162,7 +192,7 @@ bool ReadPngStream(const QByteArray& bytes, TPngStream& out, QString* why) {
   out = TPngStream();
   const uchar* b = reinterpret_cast<const uchar*>(bytes.constData());
   const qint64 n = bytes.size();
-  if (n < 8 || std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) != 0) return Fail(why, "not a PNG");
+  if (!HasPngSignature(b, n)) return Fail(why, "not a PNG");
   TPngStream png;
   QByteArray trns;
   int colourType = -1;
@@ -170,23 +200,19 @@ bool ReadPngStream(const QByteArray& bytes, TPngStream& out, QString* why) {
   std::vector<std::pair<qint64, qint64>> idat;  // offset and length of each IDAT's data
   qint64 idatBytes = 0;
   for (qint64 p = 8; p < n && !ended;) {
-    if (p + 12 > n) return Fail(why, "a chunk is cut short");
-    const uint32_t len = Be32(b + p);
-    if (len > 0x7FFFFFFFu || qint64(len) + 12 > n - p) return Fail(why, "a chunk is cut short");
-    const uchar* type = b + p + 4;
-    const uchar* data = b + p + 8;
-    const uint32_t crc = Be32(data + len);
-    p += qint64(len) + 12;
+    TChunk chunk;
+    if (!NextChunk(b, n, p, chunk, why)) return false;
+    const uchar* type = chunk.Type;
+    const uchar* data = chunk.Data;
+    const uint32_t len = chunk.Length;
     const bool first = colourType < 0;
-    if (first && std::memcmp(type, "IHDR", 4) != 0) return Fail(why, "IHDR is not the first chunk");
-    // Ancillary chunks (a lower-case first letter) do not change the pixels.
-    const bool critical = (type[0] & 0x20) == 0;
-    const bool isTrns = std::memcmp(type, "tRNS", 4) == 0;
-    if (!critical && !isTrns) {
+    if (first && !chunk.Is("IHDR")) return Fail(why, "IHDR is not the first chunk");
+    const bool isTrns = chunk.Is("tRNS");
+    if (!chunk.Critical() && !isTrns) {
       if (!idat.empty()) idatDone = true;
       continue;
     }
-    if (uint32_t(crc32(crc32(0L, type, 4), data, len)) != crc) return Fail(why, "a chunk's CRC does not match");
+    if (!chunk.CrcMatches()) return Fail(why, "a chunk's CRC does not match");
     if (std::memcmp(type, "IHDR", 4) == 0) {
       if (!first || len != 13) return Fail(why, "bad IHDR");
       const uint32_t w = Be32(data), h = Be32(data + 4);
@@ -245,6 +271,51 @@ bool ReadPngStream(const QByteArray& bytes, TPngStream& out, QString* why) {
   if (!CheckRows(png, trns, why)) return false;
   out = png;
   return true;
+}
+
+QString PngDamage(const QByteArray& bytes) {
+  const uchar* b = reinterpret_cast<const uchar*>(bytes.constData());
+  const qint64 n = bytes.size();
+  if (!HasPngSignature(b, n)) return QStringLiteral("not a PNG");
+  QString why;
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return {};
+  int rc = Z_OK;
+  bool first = true, rows = false;
+  for (qint64 p = 8; p < n;) {
+    TChunk chunk;
+    if (!NextChunk(b, n, p, chunk, &why)) break;
+    if (first && !chunk.Is("IHDR")) why = QStringLiteral("IHDR is not the first chunk");
+    else if (chunk.Critical() && !chunk.CrcMatches()) why = QStringLiteral("a chunk's CRC does not match");
+    else if (chunk.Is("IHDR") && (chunk.Length != 13 || Be32(chunk.Data) == 0 || Be32(chunk.Data + 4) == 0 ||
+                                  Be32(chunk.Data) > 0x7FFFFFFFu || Be32(chunk.Data + 4) > 0x7FFFFFFFu))
+      why = QStringLiteral("bad IHDR");
+    first = false;
+    if (!why.isEmpty()) break;
+    if (chunk.Is("IEND")) {
+      if (!rows) why = QStringLiteral("no IDAT");
+      else if (rc != Z_STREAM_END) why = QStringLiteral("the compressed rows are cut short");
+      inflateEnd(&z);
+      return why;
+    }
+    if (!chunk.Is("IDAT") || rc == Z_STREAM_END) continue;
+    rows = true;
+    // The rows themselves are not needed, only whether the stream holds.
+    z.next_in = const_cast<Bytef*>(chunk.Data);
+    z.avail_in = chunk.Length;
+    uchar sink[16384];
+    while (rc == Z_OK && z.avail_in > 0) {
+      z.next_out = sink;
+      z.avail_out = sizeof sink;
+      rc = inflate(&z, Z_NO_FLUSH);
+    }
+    if (rc != Z_OK && rc != Z_STREAM_END) {
+      why = QStringLiteral("the compressed rows are damaged");
+      break;
+    }
+  }
+  inflateEnd(&z);
+  return why.isEmpty() ? QStringLiteral("the file ends before IEND") : why;
 }
 
 }  // namespace orderextractor

@@ -27,7 +27,13 @@ struct TPngStream {
 // Takes over a PNG of 8 bits a sample, not interlaced, grey, RGB or palette
 // (grey and RGB without a transparent colour), whose chunks and compressed
 // rows are whole and sound. False, with `why`, for every other PNG: those are
-// decoded as pixels, and a damaged one is then reported as it always was.
+// decoded as pixels; a damaged one the decoder refuses is reported as damaged.
 bool ReadPngStream(const QByteArray& png, TPngStream& out, QString* why = nullptr);
+
+// What is wrong with a PNG file as far as its chunks tell: a chunk cut short
+// or whose type is not four letters, IHDR not first or impossible, a critical
+// chunk's CRC that does not match, compressed rows that are damaged or cut
+// short, no IEND. Empty when none of these is found.
+QString PngDamage(const QByteArray& png);
 
 }  // namespace orderextractor

@@ -3,7 +3,7 @@
 // Input: one flag byte (bit 0: previews, bit 1: the rest is the file's text
 // as stored rather than the decoded container, bit 2: pictures a PDF page
 // can hold as stored are kept so), then the bytes. The bytes are also read
-// as one PNG page a PDF image would take over.
+// as one PNG page a PDF image would take over, and checked for damage.
 #include <QImageReader>
 
 #include "fuzzsupport.h"
@@ -51,6 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(png.Width > 0 && png.Height > 0 && !png.Rows.isEmpty());
     FUZZ_CHECK(png.Components == 1 || (png.Components == 3 && png.Palette.isEmpty()));
     FUZZ_CHECK(png.Palette.size() % 3 == 0 && png.Palette.size() <= 768);
+    // A PNG sound enough to be taken over shows no damage either.
+    FUZZ_CHECK(PngDamage(raw).isEmpty());
+  } else {
+    (void)PngDamage(raw);
   }
 
   auto container = TExportContainer::FromText(text);

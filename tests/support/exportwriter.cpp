@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -279,6 +280,33 @@ QByteArray WithPngPhys(QByteArray png, uint32_t x, uint32_t y, int unit) {
   PutBe32(whole, Crc32(chunk));
   png.insert(8 + 25, whole);
   return png;
+}
+
+QByteArray WithIdatChunks(const QByteArray& png, qsizetype size) {
+  QByteArray rows, out = png.left(8);
+  qsizetype idatAt = -1;
+  for (qsizetype p = 8; p + 12 <= png.size();) {
+    const qsizetype len = qsizetype((uint32_t(uchar(png[p])) << 24) | (uint32_t(uchar(png[p + 1])) << 16) |
+                                    (uint32_t(uchar(png[p + 2])) << 8) | uchar(png[p + 3]));
+    if (png.mid(p + 4, 4) == "IDAT") {
+      if (idatAt < 0) idatAt = out.size();
+      rows += png.mid(p + 8, len);
+    } else {
+      out += png.mid(p, 12 + len);
+    }
+    p += 12 + len;
+  }
+  if (idatAt < 0) return png;
+  const qsizetype piece = size > 0 ? size : std::max<qsizetype>(rows.size(), 1);
+  QByteArray idat;
+  for (qsizetype at = 0; at < rows.size(); at += piece) {
+    const QByteArray chunk = "IDAT" + rows.mid(at, piece);
+    PutBe32(idat, uint32_t(chunk.size() - 4));
+    idat += chunk;
+    PutBe32(idat, Crc32(chunk));
+  }
+  out.insert(idatAt, idat);
+  return out;
 }
 
 }  // namespace exportwriter

@@ -59,5 +59,9 @@ QByteArray WithExifResolution(QByteArray jpeg, uint32_t xNum, uint32_t xDen, uin
                               int unit, bool bigEndian = false);
 // PNG bytes with a pHYs chunk (unit 1: per metre).
 QByteArray WithPngPhys(QByteArray png, uint32_t x, uint32_t y, int unit);
+// The same PNG with its compressed rows in IDAT chunks of `size` bytes (the
+// last one shorter), where the first IDAT was: the pixels and the rows'
+// bytes stay as they are. A size of 0 puts them all in one chunk.
+QByteArray WithIdatChunks(const QByteArray& png, qsizetype size);
 
 }  // namespace exportwriter

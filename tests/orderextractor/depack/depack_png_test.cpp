@@ -169,22 +169,34 @@ QByteArray IdatOf(const QByteArray& png) {
   return out;
 }
 
+// Where the first chunk of a type starts (its length field), -1 if none.
+qsizetype ChunkAt(const QByteArray& png, const QByteArray& type) {
+  for (qsizetype p = 8; p + 12 <= png.size(); p += 12 + qsizetype(Be32At(png, p)))
+    if (png.mid(p + 4, 4) == type) return p;
+  return -1;
+}
+
 // The PNG with one chunk's data changed; its CRC made to match again unless told.
 QByteArray Patched(QByteArray png, const QByteArray& type, const std::function<void(QByteArray&)>& change,
                    bool fixCrc = true) {
-  for (qsizetype p = 8; p + 12 <= png.size();) {
-    const qsizetype len = qsizetype(Be32At(png, p));
-    if (png.mid(p + 4, 4) == type) {
-      QByteArray data = png.mid(p + 8, len);
-      const QByteArray oldCrc = png.mid(p + 8 + len, 4);
-      change(data);
-      QByteArray chunk = Chunk(type, data);
-      if (!fixCrc) chunk.replace(chunk.size() - 4, 4, oldCrc);
-      png.replace(p, 12 + len, chunk);
-      return png;
-    }
-    p += 12 + len;
-  }
+  const qsizetype p = ChunkAt(png, type);
+  if (p < 0) return png;
+  const qsizetype len = qsizetype(Be32At(png, p));
+  QByteArray data = png.mid(p + 8, len);
+  const QByteArray oldCrc = png.mid(p + 8 + len, 4);
+  change(data);
+  QByteArray chunk = Chunk(type, data);
+  if (!fixCrc) chunk.replace(chunk.size() - 4, 4, oldCrc);
+  png.replace(p, 12 + len, chunk);
+  return png;
+}
+
+// The PNG with one chunk's type changed, its CRC right for the new type.
+QByteArray Retyped(QByteArray png, const QByteArray& type, const QByteArray& newType) {
+  const qsizetype p = ChunkAt(png, type);
+  if (p < 0) return png;
+  const qsizetype len = qsizetype(Be32At(png, p));
+  png.replace(p, 12 + len, Chunk(newType, png.mid(p + 8, len)));
   return png;
 }
 
@@ -312,6 +324,8 @@ TEST(PngStream, TakenOverOrLeftToTheDecoder) {
       {"palette claiming 2^31 - 1 pixels a row",
        Patched(paletteFilters.Bytes(), "IHDR", [](QByteArray& d) { d.replace(0, 4, QByteArray("\x7F\xFF\xFF\xFF", 4)); }),
        false, 0, 0, false},
+      {"palette whose tRNS type has a byte that is no letter (CRC right)",
+       Retyped(usedTransparent.Bytes(), "tRNS", QByteArray("t\xAENS", 4)), false, 0, 0, false},
       {"a filter type that does not exist",
        Chunk("IHDR", QByteArray("\0\0\0\2\0\0\0\1\x08\0\0\0\0", 13)).prepend(QByteArray("\x89PNG\r\n\x1a\n", 8)) +
            Chunk("IDAT", Zlib(QByteArray("\x07\x10\x20", 3))) + Chunk("IEND", {}),
@@ -336,7 +350,97 @@ TEST(PngStream, TakenOverOrLeftToTheDecoder) {
   }
 }
 
+// The benchmark's PNG pages as other encoders write them: Qt's rows moved
+// into IDAT chunks of another size are the same picture and the same rows.
+TEST(PngStream, IdatChunksOfAnotherSize) {
+  const QByteArray qt = QtPng(exportwriter::PhotoImage(300, 200, 1));
+  const auto idatCount = [](const QByteArray& png) {
+    int n = 0;
+    for (qsizetype p = 8; p + 12 <= png.size(); p += 12 + qsizetype(Be32At(png, p))) n += png.mid(p + 4, 4) == "IDAT";
+    return n;
+  };
+  const qsizetype rows = IdatOf(qt).size();
+  ASSERT_GT(idatCount(qt), 2);
+  for (const qsizetype size : {qsizetype(0), qsizetype(1000), qsizetype(65536)}) {
+    SCOPED_TRACE(size);
+    const QByteArray png = exportwriter::WithIdatChunks(qt, size);
+    EXPECT_EQ(idatCount(png), size == 0 ? 1 : int((rows + size - 1) / size));
+    EXPECT_EQ(IdatOf(png), IdatOf(qt));
+    EXPECT_EQ(PngDamage(png), QString());
+    EXPECT_TRUE(Decoded(png) == Decoded(qt));
+    TPngStream s;
+    ASSERT_TRUE(ReadPngStream(png, s));
+    EXPECT_EQ(s.Rows, IdatOf(qt));
+  }
+}
+
+// A PNG the decoder refuses is named as damaged, with what its chunks show.
+TEST(PngStream, DamageTheChunksShow) {
+  const QByteArray rgb = QtPng(exportwriter::PhotoImage(40, 30, 2));
+  HandPng palette = Palette(9, 7, 3);
+  palette.Trns = QByteArray("\x00", 1);
+  const QByteArray alphaPalette = palette.Bytes();
+  const struct {
+    const char* what;
+    QByteArray png;
+    const char* damage;
+  } cases[] = {
+      {"sound (Qt)", rgb, ""},
+      {"sound palette with tRNS", alphaPalette, ""},
+      {"tRNS type with 0xAE for R", Retyped(alphaPalette, "tRNS", QByteArray("t\xAENS", 4)),
+       "a chunk type is not four letters"},
+      {"IDAT's type with a digit", Retyped(rgb, "IDAT", "IDA1"), "a chunk type is not four letters"},
+      {"cut inside IHDR", rgb.left(20), "a chunk is cut short"},
+      {"signature only", rgb.left(8), "the file ends before IEND"},
+      {"IDAT first", QByteArray(rgb.left(8)) + Chunk("IDAT", Zlib("x")) + Chunk("IEND", {}),
+       "IHDR is not the first chunk"},
+      {"IHDR of width 0", Patched(rgb, "IHDR", [](QByteArray& d) { d.replace(0, 4, QByteArray(4, '\0')); }),
+       "bad IHDR"},
+      {"IDAT CRC wrong", Patched(rgb, "IDAT", [](QByteArray& d) { d[10] = char(d[10] ^ 1); }, false),
+       "a chunk's CRC does not match"},
+      {"rows damaged (CRC right)", Patched(rgb, "IDAT", [](QByteArray& d) { d[2] = char(0xFF); d[3] = char(0xFF); }),
+       "the compressed rows are damaged"},
+      {"rows cut short (CRC right)", Patched(rgb, "IDAT", [](QByteArray& d) { d.chop(d.size() / 3); }),
+       "the compressed rows are cut short"},
+      {"no IEND", rgb.left(rgb.size() - 12), "the file ends before IEND"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PngDamage(c.png), QString::fromLatin1(c.damage));
+  }
+}
+
 class DepackPng : public DepackTest {};
+
+// A PNG page the decoder refuses is reported as damaged in every mode, with
+// what its chunks show, and nothing is written for it; the page after it is.
+TEST_F(DepackPng, RefusedPngPagesAreReportedAsDamaged) {
+  HandPng palette = Palette(9, 7, 3);
+  palette.Trns = QByteArray("\x00\x80", 2);
+  const QByteArray letters = Retyped(palette.Bytes(), "tRNS", QByteArray("t\xAENS", 4));
+  ASSERT_TRUE(Decoded(letters).isNull());
+  const QByteArray rgb = QtPng(exportwriter::PhotoImage(40, 30, 2));
+  exportwriter::Order order;
+  order.Pages = {MakePage("letters.png", letters), MakePage("cut.png", rgb.left(30)), MakePage("good.png", rgb)};
+  const QString file = WriteOrder("o.export", order);
+  for (int format : {0, 1, 2})
+    for (bool preview : {false, true}) {
+      SCOPED_TRACE(testing::Message() << format << (preview ? " preview" : " full"));
+      const QList<Event> errors = RunForErrors({file}, Param(format, preview));
+      ASSERT_EQ(errors.size(), format == 2 ? 3 : 2);
+      const auto logText = [&](const QString& page) {
+        return format == 0 ? Dest() + page : format == 1 ? Dest() + PdfPageName(page) : MultiPdfLogName(page);
+      };
+      EXPECT_EQ(errors[0].Text, "Cannot read " + file + "  ->  " + logText("letters.png") +
+                                    ": the picture is damaged: a chunk type is not four letters");
+      EXPECT_EQ(errors[1].Text,
+                "Cannot read " + file + "  ->  " + logText("cut.png") + ": the picture is damaged: a chunk is cut short");
+      EXPECT_EQ(Of("OK").size(), 1);
+      EXPECT_EQ(DestFiles(), QStringList(format == 0 ? "good.png" : format == 1 ? "good.pdf" : "Album.pdf"));
+      QDir(Dest()).removeRecursively();
+      QDir().mkpath(Dest());
+    }
+}
 
 // Every kind of PNG page, in one PDF per page and in the run's PDF: the page
 // holds the pixels the decoder gives, transparency as a soft mask only where
@@ -428,7 +532,8 @@ TEST_F(DepackPng, DamagedPngPagesAreLeftToTheDecoder) {
     const QImage want = Decoded(png);
     if (want.isNull()) {
       ASSERT_EQ(pages.size(), 1);
-      EXPECT_FALSE(Of("ERR").isEmpty());
+      ASSERT_FALSE(Of("ERR").isEmpty());
+      EXPECT_TRUE(Of("ERR")[0].Text.contains("->  bad: the picture is damaged: ")) << Of("ERR")[0].Text.toStdString();
     } else {
       ASSERT_EQ(pages.size(), 2);
       EXPECT_NE(pages[0].Pixels, IdatOf(png));

@@ -11,6 +11,7 @@
 #include <jpeglib.h>
 
 #include "orderextractor/depack_fixture.h"
+#include "orderextractor/pdf/pdfpage.h"
 
 using namespace depacktest;
 using namespace orderextractor;
@@ -383,11 +384,11 @@ TEST_F(DepackWriter, RunPdfStaysWithinTwoGigabytes) {
   const qint64 limit = 0x7FFFFFFFLL - 64LL * 1024 * 1024;
   doc.ImageBytes = limit - written + 1;
   QString reason;
-  EXPECT_FALSE(form->AddPdfPage(doc, pic, Param(2), &reason));
+  EXPECT_FALSE(AddPdfPage(doc, pic, &reason));
   EXPECT_EQ(reason, "the PDF file would exceed 2 GB");
   EXPECT_EQ(doc.PageCount, 0);
   doc.ImageBytes -= 1;
-  EXPECT_TRUE(form->AddPdfPage(doc, pic, Param(2), &reason));
+  EXPECT_TRUE(AddPdfPage(doc, pic, &reason));
   EXPECT_EQ(doc.PageCount, 1);
   EXPECT_EQ(doc.ImageBytes, limit);
 }
@@ -441,6 +442,51 @@ TEST_F(DepackWriter, FailedWritesAreErrorsNotOk) {
     EXPECT_EQ(Of("OK").size(), format == 2 ? 2 : 0);
     EXPECT_EQ(Of("ERR").size(), format == 2 ? 1 : 2);
   }
+}
+
+// An output whose name a symbolic link in the destination already holds
+// replaces the link: the file it points to, outside the folder, stays as it
+// was, and a link to a file that does not exist makes none there.
+TEST_F(DepackWriter, LinksInTheDestinationAreReplacedNotWrittenThrough) {
+  exportwriter::Order order;
+  order.Pages = {MakePage("a.jpg", SmallJpeg()), MakePage("b.png", SmallPng())};
+  const QString file = WriteOrder("o.export", order);
+  const QString outside = dir.path() + "/outside/";
+  const QByteArray before("a file of another folder\n");
+  struct Case {
+    int format;
+    QStringList outputs;
+  } cases[] = {{0, {"a.jpg", "b.png"}}, {1, {"a.pdf", "b.pdf"}}, {2, {"Album.pdf"}}};
+  for (const Case& c : cases)
+    for (bool preview : {false, true})
+      for (bool dangling : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.format << (preview ? " preview" : " full")
+                                        << (dangling ? ", link to no file" : ", link to a file"));
+        QDir(outside).removeRecursively();
+        QDir().mkpath(outside);
+        for (const QString& name : c.outputs) {
+          if (!dangling) {
+            QFile target(outside + name);
+            ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+            target.write(before);
+          }
+          ASSERT_TRUE(QFile::link(outside + name, Dest() + name));
+        }
+        EXPECT_TRUE(RunForErrors({file}, Param(c.format, preview)).isEmpty());
+        // Every output is a file of its own, and nothing else is left behind.
+        EXPECT_EQ(DestFiles(), c.outputs);
+        for (const QString& name : c.outputs) {
+          SCOPED_TRACE(name.toStdString());
+          const QFileInfo out(Dest() + name);
+          EXPECT_FALSE(out.isSymLink());
+          EXPECT_TRUE(out.isFile());
+          EXPECT_GT(out.size(), 0);
+          if (dangling) EXPECT_FALSE(QFile::exists(outside + name));
+          else EXPECT_EQ(ReadAll(outside + name), before);
+        }
+        QDir(Dest()).removeRecursively();
+        QDir().mkpath(Dest());
+      }
 }
 
 TEST(DepackThumbnail, Sizes) {
