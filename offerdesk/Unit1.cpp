@@ -368,8 +368,10 @@ void TForm1::ShowCurrentRowsLater() {
 void TForm1::ShowCurrentRows() {
   // The albums belong to the category shown: a category list that could not
   // be read again (a lost connection) takes its album list along.
-  if (!sqlKategorie->Active() && sqlAlbumy->Active() && sqlAlbumy->State() == platform::DataSetState::Browse)
+  if (!sqlKategorie->Active() && sqlAlbumy->Active() && sqlAlbumy->State() == platform::DataSetState::Browse) {
     sqlAlbumy->Close();
+    UpdateActions();  // no album row is left to act on
+  }
   ShowCategoryIcon();
   ShowAlbumIcon();
   ShowAlbumDescription();

@@ -119,6 +119,10 @@ TEST_F(LostConnection, AServerStillDownIsToldByTheOpeningAndTriedAgainLater) {
 TEST_F(LostConnection, ListsClosedByTheLossShowNothingAndReopenAtTheRowsShownBefore) {
   OpenThroughServer(ColouredCatalogue());
   ASSERT_TRUE(Form1->sqlAlbumy->Locate("ID", 21));
+  Form1->activateWindow();
+  Form1->DBAdvGrid2->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(Form1->DBAdvGrid2->hasFocus());
   const QString named = "OfferDesk  -  [" + server->Name(db.Path()) + "]";
   // What the window shows of the rows it is on.
   auto showsTheRowsBefore = [&] {
@@ -128,6 +132,7 @@ TEST_F(LostConnection, ListsClosedByTheLossShowNothingAndReopenAtTheRowsShownBef
     EXPECT_EQ(IconColour(Form1->Image1), QColor(Qt::green));
     EXPECT_EQ(IconColour(Form1->Image2), QColor(Qt::magenta));
     EXPECT_EQ(Form1->HTMLabel1->text(), "<P align=\"center\">line 21</P>");
+    EXPECT_TRUE(Form1->aAlbumDelete->isEnabled());
   };
   auto showsNothing = [&](const char* when) {
     SCOPED_TRACE(when);
@@ -137,6 +142,7 @@ TEST_F(LostConnection, ListsClosedByTheLossShowNothingAndReopenAtTheRowsShownBef
     EXPECT_NE(IconColour(Form1->Image2), QColor(Qt::magenta));
     EXPECT_EQ(Form1->DBText2->text(), "");
     EXPECT_EQ(Form1->HTMLabel1->text(), "");
+    EXPECT_FALSE(Form1->aAlbumDelete->isEnabled()) << "no album row is offered";
     EXPECT_EQ(Form1->Caption(), "OfferDesk  -  []");
   };
   showsTheRowsBefore();
