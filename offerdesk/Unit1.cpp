@@ -343,6 +343,41 @@ void TForm1::BuildDataSets() {
       ShowAlbumDescription();
     }
   });
+  // Renumbering, moving a row and reading the lists again reopen them with
+  // their scroll handler detached: the pictures and the description follow
+  // the rows once the command is done, not at every row it walks.
+  for (platform::DataSet* ds : {sqlKategorie, sqlAlbumy}) {
+    connect(ds, &platform::DataSet::DataReset, this, [this] { ShowCurrentRowsLater(); });
+    connect(ds, &platform::DataSet::CurrentRowChanged, this, [this] { ShowCurrentRowsLater(); });
+  }
+  // Only rows really shown are remembered: a list closing leaves them as they were.
+  connect(sqlKategorie, &platform::DataSet::CurrentRowChanged, this, [this] {
+    if (sqlKategorie->Active()) shownCategory_ = CurrentInt(sqlKategorie, QStringLiteral("ID"));
+  });
+  connect(sqlAlbumy, &platform::DataSet::CurrentRowChanged, this, [this] {
+    if (sqlAlbumy->Active()) shownAlbum_ = CurrentInt(sqlAlbumy, QStringLiteral("ID"));
+  });
+}
+
+void TForm1::ShowCurrentRowsLater() {
+  if (showRowsPending_) return;
+  showRowsPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    showRowsPending_ = false;
+    ShowCurrentRows();
+  });
+}
+
+void TForm1::ShowCurrentRows() {
+  // The albums belong to the category shown: a category list that could not
+  // be read again (a lost connection) takes its album list along.
+  if (!sqlKategorie->Active() && sqlAlbumy->Active() && sqlAlbumy->State() == platform::DataSetState::Browse) {
+    sqlAlbumy->Close();
+    UpdateActions();  // no album row is left to act on
+  }
+  ShowCategoryIcon();
+  ShowAlbumIcon();
+  ShowAlbumDescription();
 }
 
 void TForm1::BuildPanelToolbars() {
@@ -1320,10 +1355,7 @@ void TForm1::aDBImportExecute() {
         RunRestore(database, files.first());
         res_.BackupFolder = FolderOf(files.first());
         ConnectDatabase();
-        if (sqlKategorie->Active()) {
-          common::RenumberKolej(*sqlKategorie);
-          if (sqlAlbumy->Active()) common::RenumberKolej(*sqlAlbumy);
-        }
+        RenumberLists();
       }
     }
   } catch (...) {
@@ -1371,15 +1403,21 @@ void TForm1::aDBSelectExecute() {
       res_.IBDatabase1->Close();
       KeepPainting();
       ConnectDatabase();
-      if (sqlKategorie->Active()) {
-        common::RenumberKolej(*sqlKategorie);
-        if (sqlAlbumy->Active()) common::RenumberKolej(*sqlAlbumy);
-      }
+      RenumberLists();
       UpdateActions();
     }
   } catch (...) {
     LogError(QStringLiteral("U1.aDBSE.218"), platform::CurrentExceptionMessage());
   }
+}
+
+void TForm1::RenumberLists() {
+  if (sqlKategorie->Active()) {
+    common::RenumberKolej(*sqlKategorie);
+    if (sqlAlbumy->Active()) common::RenumberKolej(*sqlAlbumy);
+  }
+  // Renumbering reads the lists again without their scroll handlers.
+  ShowCurrentRows();
 }
 
 void TForm1::aMaterialsExecute() { Form_Materials->ShowModal(); }
@@ -1429,10 +1467,12 @@ void TForm1::ConnectDatabase() {
         lostToldPending_ = false;
         sqlKategorie->Open();
         res_.CompanyIdent = Form_Parameters->GetParameter(QStringLiteral("firma"), QStringLiteral("kident"), QString());
-        // Named in the title only once the catalogue could be read.
-        SetCaption(Title() + QStringLiteral("  -  [") + res_.DatabasePath + u']');
       } catch (...) {
         const QString message = platform::CurrentExceptionMessage();
+        // A login the server accepts may still not read the catalogue (no
+        // role): such an attachment is given up, so that no command offers
+        // a catalogue it cannot read.
+        Detach();
         platform::Dialogs().Beep();
         platform::ShowMessage(Text(1005) + u'\n' + message);
       }
@@ -1443,6 +1483,26 @@ void TForm1::ConnectDatabase() {
   } catch (...) {
     LogError(QStringLiteral("U1.PDBM.481"), platform::CurrentExceptionMessage());
   }
+  ShowCatalogueInTitle();
+  ShowCurrentRows();
+}
+
+void TForm1::Detach() {
+  try {
+    res_.IBDatabase1->Close();
+  } catch (...) {
+    // The server refused a clean detach: the attachment is let go all the same.
+  }
+}
+
+void TForm1::ShowCatalogueInTitle() {
+  const bool attached = res_.IBDatabase1 && res_.IBDatabase1->Connected() && !connectionLost_;
+  // A title that never named a catalogue keeps what it says.
+  if (attached)
+    SetCaption(Title() + QStringLiteral("  -  [") + res_.DatabasePath + u']');
+  else if (titleNamesCatalogue_)
+    SetCaption(Title() + QStringLiteral("  -  []"));
+  titleNamesCatalogue_ = attached;
 }
 
 bool TForm1::CommitWork() { return res_.CommitWork(); }
@@ -1457,6 +1517,7 @@ bool TForm1::CheckConnectionLost() {
     return false;
   }
   connectionLost_ = true;
+  ShowCatalogueInTitle();
   if (!lostToldPending_) {
     lostToldPending_ = true;
     // Said once the failing command has finished, outside any editor.
@@ -1473,6 +1534,7 @@ void TForm1::SayConnectionLost() {
     QTimer::singleShot(200, this, [this] { SayConnectionLost(); });
     return;
   }
+  ShowCurrentRows();
   AskReconnect();
 }
 
@@ -1500,8 +1562,9 @@ bool TForm1::Attached() {
 }
 
 void TForm1::ReconnectCatalogue() {
-  const int category = CurrentInt(sqlKategorie, QStringLiteral("ID"));
-  const int album = CurrentInt(sqlAlbumy, QStringLiteral("ID"));
+  // The lists may have closed since (a failed reading, an earlier attempt).
+  const int category = shownCategory_;
+  const int album = shownAlbum_;
   try {
     res_.IBDatabase1->Close();
   } catch (...) {
@@ -1517,6 +1580,7 @@ void TForm1::ReconnectCatalogue() {
   } catch (...) {
     LogError(QStringLiteral("U1.PDBM.481"), platform::CurrentExceptionMessage());
   }
+  ShowCurrentRows();
   UpdateActions();
 }
 

@@ -172,6 +172,9 @@ class TForm1 : public platform::TForm {
   void ShowAlbumIcon();
   void OpenAlbumsOfCategory();
   void ShowAlbumDescription();
+  // Both icons and the album description as the lists stand now; an album
+  // list left open under a closed category list is closed first.
+  void ShowCurrentRows();
   // Reads both lists again as the database holds them, staying on the
   // current category and album; false when one of them is gone (the list
   // then stands on another row). Does nothing while a row is being edited.
@@ -234,6 +237,8 @@ class TForm1 : public platform::TForm {
   // when the current row is gone.
   bool RereadBeforeChange();
   void MoveInList(platform::DataSet& ds, int delta);
+  // After a restore or a selection: KOLEJ 1, 2, 3 ... in both lists as they are ordered.
+  void RenumberLists();
   bool reopeningAlbums_ = false;  // OpenAlbumsOfCategory's close is no real close
   // An icon box of a list: the pictures it was given, drawn at its size, by
   // their PNG data, and the one it shows.
@@ -251,6 +256,18 @@ class TForm1 : public platform::TForm {
   bool AskReconnect();
   bool connectionLost_ = false;  // the open connection no longer reaches the catalogue
   bool lostToldPending_ = false;  // the message about it is yet to come
+  // The title names the catalogue while it is attached, and only then.
+  void ShowCatalogueInTitle();
+  bool titleNamesCatalogue_ = false;
+  // Gives up an attachment whose catalogue could not be read.
+  void Detach();
+
+  // The rows the lists last showed; attaching again after a lost connection
+  // goes back to them, whatever closed the lists meanwhile.
+  int shownCategory_ = 0;
+  int shownAlbum_ = 0;
+  bool showRowsPending_ = false;
+  void ShowCurrentRowsLater();
 
   platform::TCaptionPanel* focusedPanel_ = nullptr;
   QTableView* focusedGrid_ = nullptr;

@@ -10,9 +10,10 @@ ActionStates ComputeActionStates(const ActionInputs& in) {
   s.aDatabase = s.aDBSelect = true;
 
   // A panel's commands act only while its grid has the focus, so the
-  // shortcuts the two panels share reach the focused one alone.
+  // shortcuts the two panels share reach the focused one alone; none is
+  // offered without the catalogue, whatever row a list still holds.
   const ListPosition& c = in.categories;
-  const bool catRow = c.focused && c.id != 0;
+  const bool catRow = connected && c.focused && c.id != 0;
   s.aCategAdd = c.focused && connected;
   s.aCategDelete = s.aCategEdit = catRow;
   s.aCategUp = catRow && c.pos > 1;
@@ -20,7 +21,7 @@ ActionStates ComputeActionStates(const ActionInputs& in) {
   s.aCategExport = s.aCategImport = false;
 
   const ListPosition& a = in.albums;
-  const bool albRow = a.focused && a.id != 0;
+  const bool albRow = connected && a.focused && a.id != 0;
   s.aAlbumAdd = a.focused && connected && c.id != 0;
   s.aAlbumClone = s.aAlbumDelete = s.aAlbumEdit = albRow;
   s.aAlbumUp = albRow && a.pos > 1;

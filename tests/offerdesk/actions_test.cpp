@@ -52,7 +52,8 @@ TEST(ActionRules, PanelCommandsFollowFocusRowAndPosition) {
       {"album grid, last row", true, {false, 5, 1, 1}, {true, 9, 3, 3}, "0000000", "11111000"},
       {"album grid, no albums", true, {false, 5, 1, 1}, {true, 0, 0, 0}, "0000000", "10000000"},
       {"album grid, no category", true, {false, 0, 0, 0}, {true, 0, 0, 0}, "0000000", "00000000"},
-      {"album grid, not connected", false, {false, 5, 1, 1}, {true, 9, 2, 3}, "0000000", "01111100"},
+      {"category grid, rows left, not connected", false, {true, 5, 2, 3}, {}, "0000000", "00000000"},
+      {"album grid, not connected", false, {false, 5, 1, 1}, {true, 9, 2, 3}, "0000000", "00000000"},
   };
   for (const Case& c : cases) {
     const ActionStates s = ComputeActionStates(ActionInputs{c.connected, c.cat, c.alb});

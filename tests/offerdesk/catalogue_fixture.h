@@ -3,6 +3,9 @@
 // with the numbered texts the catalogue commands use and helpers that act
 // inside a modal dialog while it is shown.
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
 #include <QTimer>
 #include <functional>
 
@@ -103,6 +106,36 @@ inline QStringList Albums(int category, int firstId, int n) {
                         "(%1, %2, %3, 'A%1', 'line %1', %4, %5, %6, 'P%1')")
              .arg(QString::number(firstId + i), QString::number(category), QString::number(i + 1),
                   QString::number(100 + i), QString::number(200 + i), QString::number(250 + i));
+  return s;
+}
+
+// A square PNG of one colour, as an SQL blob literal.
+inline QString PngLiteral(QColor colour) {
+  QImage image(32, 32, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return "x'" + QString::fromLatin1(png.toHex()) + "'";
+}
+
+// The colour in the middle of an icon box.
+inline QColor IconColour(const QLabel* box) {
+  const QImage image = box->pixmap().toImage();
+  return image.isNull() ? QColor() : image.pixelColor(image.rect().center());
+}
+
+// Two categories and two albums in each, every row with an icon of its own
+// colour and the albums with their descriptions.
+inline QStringList ColouredCatalogue() {
+  QStringList s = Categories(2) + Albums(1, 10, 2) + Albums(2, 20, 2);
+  const std::pair<int, QColor> categories[] = {{1, Qt::red}, {2, Qt::green}};
+  for (const auto& [id, colour] : categories)
+    s << QStringLiteral("update KATEGORIE set IKONA = %1 where ID = %2").arg(PngLiteral(colour)).arg(id);
+  const std::pair<int, QColor> albums[] = {{10, Qt::blue}, {11, Qt::yellow}, {20, Qt::cyan}, {21, Qt::magenta}};
+  for (const auto& [id, colour] : albums)
+    s << QStringLiteral("update ALBUMY set IKONA = %1 where ID = %2").arg(PngLiteral(colour)).arg(id);
   return s;
 }
 

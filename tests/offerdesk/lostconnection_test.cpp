@@ -2,6 +2,7 @@
 // main window: the loss is said, the next command attaches again, and an
 // edit that did not reach the server is never taken for saved.
 #include <QAction>
+#include <QLabel>
 
 #include "catalogue_fixture.h"
 #include "offerdesk/editsave.h"
@@ -15,8 +16,8 @@ namespace {
 class LostConnection : public CatalogueTest {
  protected:
   // The window connected to the fixture's catalogue through the private server.
-  void OpenThroughServer() {
-    Execute(db.Path(), Categories(3));
+  void OpenThroughServer(const QStringList& fill = Categories(3)) {
+    Execute(db.Path(), fill);
     Form1->show();
     QApplication::processEvents();
     Form1->Resources().DatabasePath = server->Name(db.Path());
@@ -41,6 +42,7 @@ class LostConnection : public CatalogueTest {
     ASSERT_EQ(server->Error().toStdString(), "");
   }
   void TearDown() override {
+    dialogs->onCall = {};
     Form1->Resources().IBDatabase1->Close();
     CatalogueTest::TearDown();
   }
@@ -109,6 +111,75 @@ TEST_F(LostConnection, AServerStillDownIsToldByTheOpeningAndTriedAgainLater) {
   ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected());
   EXPECT_EQ(LostMessages(), 1);
   EXPECT_EQ(Form1->sqlKategorie->RecordCount(), 3);
+}
+
+// The lists closed by a loss show nothing of the catalogue (the album list,
+// its icon and description included), the title stops naming it, and
+// attaching again goes back to the category and album shown before.
+TEST_F(LostConnection, ListsClosedByTheLossShowNothingAndReopenAtTheRowsShownBefore) {
+  OpenThroughServer(ColouredCatalogue());
+  ASSERT_TRUE(Form1->sqlAlbumy->Locate("ID", 21));
+  Form1->activateWindow();
+  Form1->DBAdvGrid2->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(Form1->DBAdvGrid2->hasFocus());
+  const QString named = "OfferDesk  -  [" + server->Name(db.Path()) + "]";
+  // What the window shows of the rows it is on.
+  auto showsTheRowsBefore = [&] {
+    EXPECT_EQ(Form1->Caption(), named);
+    EXPECT_EQ(Form1->sqlKategorie->FieldByName("ID").AsInteger(), 2);
+    EXPECT_EQ(Form1->sqlAlbumy->FieldByName("ID").AsInteger(), 21);
+    EXPECT_EQ(IconColour(Form1->Image1), QColor(Qt::green));
+    EXPECT_EQ(IconColour(Form1->Image2), QColor(Qt::magenta));
+    EXPECT_EQ(Form1->HTMLabel1->text(), "<P align=\"center\">line 21</P>");
+    EXPECT_TRUE(Form1->aAlbumDelete->isEnabled());
+  };
+  auto showsNothing = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(Form1->DBAdvGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(Form1->DBAdvGrid2->model()->rowCount(), 0);
+    EXPECT_NE(IconColour(Form1->Image1), QColor(Qt::green));
+    EXPECT_NE(IconColour(Form1->Image2), QColor(Qt::magenta));
+    EXPECT_EQ(Form1->DBText2->text(), "");
+    EXPECT_EQ(Form1->HTMLabel1->text(), "");
+    EXPECT_FALSE(Form1->aAlbumDelete->isEnabled()) << "no album row is offered";
+    EXPECT_EQ(Form1->Caption(), "OfferDesk  -  []");
+  };
+  showsTheRowsBefore();
+
+  const struct {
+    const char* what;
+    bool backBeforeRetry;  // the server runs again when Retry is pressed
+  } cases[] = {{"Retry once the server is back", true}, {"Retry while it is down, then the next command", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server->Stop();
+    int asked = 0;
+    dialogs->onCall = [&](const platform::ScriptedDialogs::Call& call) {
+      if (call.kind != "message" || !call.text.contains("connection to the catalogue was lost")) return;
+      ++asked;
+      showsNothing("while the loss is told");
+      if (c.backBeforeRetry) {
+        EXPECT_TRUE(server->Restart()) << server->Error().toStdString();
+      }
+    };
+    dialogs->messageAnswers << platform::mrRetry;
+    // Back from another program, the window reads its lists again.
+    Form1->RereadCatalogueLists();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    dialogs->onCall = {};
+    if (!c.backBeforeRetry) {
+      EXPECT_TRUE(MessageTexts().last().startsWith("Cannot open:\n")) << MessageTexts().join('|').toStdString();
+      showsNothing("after a failed Retry");
+      ASSERT_TRUE(server->Restart()) << server->Error().toStdString();
+      EXPECT_TRUE(Form1->Attached());  // what every command does first
+    }
+    ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected()) << MessageTexts().join('|').toStdString();
+    showsTheRowsBefore();
+    dialogs->calls.clear();
+  }
 }
 
 }  // namespace

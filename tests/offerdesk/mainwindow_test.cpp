@@ -1,7 +1,8 @@
-#include "od_fixture.h"
+#include "catalogue_fixture.h"
 #include "support/teardownprobe.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -88,3 +89,53 @@ TEST_F(OfferDeskTest, TheWholeDatabaseButtonOpensItsMenu) {
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, button->height() / 2));
   EXPECT_EQ(shown, 1);
 }
+
+namespace {
+
+void ClickRow(QTableView* grid, int row) {
+  const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+class DatabaseSelection : public CatalogueTest {};
+
+// After "Database selection", of the catalogue already open or of another
+// one, both icons and the album description show the current rows and
+// follow the rows clicked.
+TEST_F(DatabaseSelection, IconsAndDescriptionFollowTheRowsOfTheSelectedCatalogue) {
+  testsupport::TestDatabase other;
+  Execute(other.Path(), ColouredCatalogue());
+  Open(ColouredCatalogue());
+  const struct {
+    const char* what;
+    QString file;
+  } cases[] = {{"the same file", db.Path()}, {"another file", other.Path()}, {"back again", db.Path()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs->openAnswers << QStringList{c.file};
+    Form1->aDBSelectExecute();
+    ASSERT_TRUE(Form1->Resources().IBDatabase1->Connected()) << MessageTexts().join('|').toStdString();
+    EXPECT_EQ(Form1->Resources().DatabasePath, c.file);
+    EXPECT_EQ(IconColour(Form1->Image1), QColor(Qt::red));
+    EXPECT_EQ(IconColour(Form1->Image2), QColor(Qt::blue));
+    EXPECT_EQ(Form1->HTMLabel1->text(), "<P align=\"center\">line 10</P>");
+
+    ClickRow(Form1->DBAdvGrid2, 1);
+    EXPECT_EQ(IconColour(Form1->Image2), QColor(Qt::yellow));
+    EXPECT_EQ(Form1->HTMLabel1->text(), "<P align=\"center\">line 11</P>");
+    ClickRow(Form1->DBAdvGrid1, 1);
+    EXPECT_EQ(IconColour(Form1->Image1), QColor(Qt::green));
+    EXPECT_EQ(IconColour(Form1->Image2), QColor(Qt::cyan));
+    EXPECT_EQ(Form1->HTMLabel1->text(), "<P align=\"center\">line 20</P>");
+    ClickRow(Form1->DBAdvGrid1, 0);
+  }
+  // Moving a row reads its list again the same way.
+  ClickRow(Form1->DBAdvGrid1, 1);
+  Form1->aCategUp->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(Rows("select ID from KATEGORIE order by KOLEJ"), (QStringList{"2", "1"}));
+  EXPECT_EQ(IconColour(Form1->Image1), QColor(Qt::green));
+  EXPECT_EQ(IconColour(Form1->Image2), QColor(Qt::cyan));
+}
+
+}  // namespace
