@@ -16,29 +16,82 @@
 
 namespace offerdesk {
 
-bool PostAndCommit(TProgramResources* res, platform::DataSet& ds) {
+namespace {
+
+QString LangText(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
+
+// Attaching again closed and reopened the program's lists: the row the editor
+// edits is found again by its key (a new row is started anew with what was
+// typed), so its next OK can store what the editor holds. False when the row
+// is not there to be found.
+bool FindRowAgain(platform::DataSet& ds, bool inserting, const std::vector<QVariant>& typed, const QVariant& id) {
+  if (!ds.Active()) return false;
+  common::ScrollHandlerGuard guard(ds);
+  if (inserting) {
+    ds.Append();
+    for (int i = 0; i < ds.FieldCount(); ++i)
+      if (!typed[size_t(i)].isNull()) ds.Fields(i).SetValue(typed[size_t(i)]);
+    return true;
+  }
+  if (id.isNull() || !ds.Locate(QStringLiteral("ID"), id)) return false;
+  ds.Edit();
+  return true;
+}
+
+TSaveOutcome LostConnection(TProgramResources* res, platform::DataSet& ds, bool inserting,
+                            const std::vector<QVariant>& typed, const QVariant& id) {
+  if (!res->AskReconnect || !res->AskReconnect()) return TSaveOutcome::ConnectionLost;
+  try {
+    if (FindRowAgain(ds, inserting, typed, id)) return TSaveOutcome::ConnectionLost;
+  } catch (...) {
+    res->LogError(QStringLiteral("U1.AEE.0"), platform::CurrentExceptionMessage());
+  }
+  QString text = LangText(1024);
+  if (text.isEmpty())
+    text = QStringLiteral(
+        "The catalogue is attached again, but the record this window edits is no longer open in it. Nothing of "
+        "this window was stored: close it and open the record again.");
+  platform::ShowMessage(text);
+  return TSaveOutcome::Failed;
+}
+
+}  // namespace
+
+TSaveOutcome PostAndCommit(TProgramResources* res, platform::DataSet& ds) {
   const bool inserting = ds.State() == platform::DataSetState::Insert;
   std::vector<QVariant> typed;
   for (int i = 0; i < ds.FieldCount(); ++i) typed.push_back(ds.Fields(i).Value());
+  const platform::Field* key = ds.FindField(QStringLiteral("ID"));
+  const QVariant id = key ? key->Value() : QVariant();
   try {
     ds.Post();
   } catch (const platform::RecordChangedError& e) {
     // Nothing was written and the row was read again underneath the edit.
     if (res) res->LogError(QStringLiteral("U1.AEE.0"), e.Message());
     platform::ShowMessage(RecordChangedText());
-    return false;
+    // The edit starts again from the stored row, so the lists show what is
+    // stored, not an edit that was never saved.
+    try {
+      ds.Cancel();
+      ds.Edit();
+    } catch (...) {
+      if (res) res->LogError(QStringLiteral("U1.AEE.0"), platform::CurrentExceptionMessage());
+    }
+    return TSaveOutcome::Refused;
   } catch (...) {
     // The row keeps its edit state and what was typed.
     const QString message = platform::CurrentExceptionMessage();
     if (res) res->LogError(QStringLiteral("U1.AEE.0"), message);
+    if (res && res->ConnectionLost()) return LostConnection(res, ds, inserting, typed, id);
     platform::ShowMessage(message);
-    return false;
+    return TSaveOutcome::Failed;
   }
   if (!res) {
     ds.GetTransaction()->CommitRetaining();
-    return true;
+    return TSaveOutcome::Saved;
   }
-  if (res->CommitWork()) return true;
+  if (res->CommitWork()) return TSaveOutcome::Saved;
+  if (res->ConnectionLost()) return LostConnection(res, ds, inserting, typed, id);
   // The commit was refused and rolled back: the cache still holds the row as
   // posted. Put it back into its former state so the user can try again.
   try {
@@ -56,7 +109,7 @@ bool PostAndCommit(TProgramResources* res, platform::DataSet& ds) {
   } catch (...) {
     if (res) res->LogError(QStringLiteral("U1.AEE.0"), platform::CurrentExceptionMessage());
   }
-  return false;
+  return TSaveOutcome::Failed;
 }
 
 QString RecordChangedText() {

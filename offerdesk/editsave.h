@@ -15,12 +15,36 @@ namespace offerdesk {
 
 class TProgramResources;
 
+enum class TSaveOutcome {
+  Saved,
+  // Another workstation changed or deleted the row since it was read: nothing
+  // was written, the user was told (text 1022), and the row is in edit state
+  // again holding what is stored now. The editor puts what its user changed
+  // on top (see TakeStored) and shows it; the next OK applies it.
+  Refused,
+  // The connection to the catalogue is gone: said at once (text 1023). After
+  // a successful Retry the row is found again and back in edit or insert
+  // state (a new row with what was typed), so the next OK can store what the
+  // editor holds; otherwise the next OK asks again.
+  ConnectionLost,
+  // Shown to the user; the row keeps its edit or insert state and values.
+  Failed,
+};
+
 // Posts the row (in Edit or Insert state) and commits through the program's
-// CommitWork (without resources, the row's own transaction); true when both
-// succeeded. A row another workstation changed or deleted since it was read
-// is not written: the user is told so (text 1022) and the row keeps the
-// values typed into it, to be applied again.
-bool PostAndCommit(TProgramResources* res, platform::DataSet& ds);
+// CommitWork (without resources, the row's own transaction).
+TSaveOutcome PostAndCommit(TProgramResources* res, platform::DataSet& ds);
+
+// A value an editor shows, after a refused save: a value its user left as it
+// was read (`read`) takes what the row holds now; what the user changed stays.
+// `read` becomes the row's value, for the next refusal. True when `shown` changed.
+template <class T>
+bool TakeStored(T& shown, T& read, const T& now) {
+  const bool take = shown == read && !(shown == now);
+  if (take) shown = now;
+  read = now;
+  return take;
+}
 
 // Text 1022 of the language file, or its built-in wording when the file has none.
 QString RecordChangedText();

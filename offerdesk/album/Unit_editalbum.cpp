@@ -919,6 +919,8 @@ void TForm_EditAlbum::FormShow() {
   Cover->Open();
 
   OpenGrids();
+  read_ = Shown();
+  iconChosen_ = false;
 
   QTreeWidgetItem* first = Node(nBasic);
   TreeView1->expandAll();
@@ -933,6 +935,10 @@ void TForm_EditAlbum::LoadParams() {
   loaded_ = offerdesk::LoadParams(CurrentText(ds, QStringLiteral("PARAMS")),
                                   platform::StrToIntDef(CurrentText(ds, QStringLiteral("SZER")), 0),
                                   platform::StrToIntDef(CurrentText(ds, QStringLiteral("WYS")), 0));
+  ShowParams();
+}
+
+void TForm_EditAlbum::ShowParams() {
   const TAlbumParams& p = loaded_;
   CheckBox1->setChecked(p.Podwojna);
   CheckBox2->setChecked(p.Zszywka);
@@ -973,6 +979,61 @@ TAlbumParams TForm_EditAlbum::ParamsFromControls() const {
   p.PageWidthText = DBAdvEdit2->text();
   p.PageHeightText = DBAdvEdit3->text();
   return p;
+}
+
+TForm_EditAlbum::TShownRow TForm_EditAlbum::Shown() const {
+  return {DBAdvEdit1->text(), StoredForm(DBMemo1->toPlainText()), DBAdvEdit2->text(), DBAdvEdit3->text(),
+          DBAdvEdit4->text(), offerdesk::SaveParams(ParamsFromControls())};
+}
+
+TForm_EditAlbum::TShownRow TForm_EditAlbum::StoredRow() const {
+  platform::DataSet* ds = rows_;
+  const QString width = CurrentText(ds, QStringLiteral("SZER")), height = CurrentText(ds, QStringLiteral("WYS"));
+  // In the forms the controls give, so that equal values compare equal.
+  const TAlbumParams params = offerdesk::LoadParams(CurrentText(ds, QStringLiteral("PARAMS")),
+                                                    platform::StrToIntDef(width, 0), platform::StrToIntDef(height, 0));
+  return {CurrentText(ds, QStringLiteral("NAZWA")),
+          StoredForm(platform::SplitLines(CurrentText(ds, QStringLiteral("OPIS"))).join(u'\n')),
+          width,
+          height,
+          CurrentText(ds, QStringLiteral("DPI")),
+          offerdesk::SaveParams(params)};
+}
+
+void TForm_EditAlbum::ShowStoredRow() {
+  TShownRow mine = Shown();
+  const TShownRow now = StoredRow();
+  const QString params = MergeParams(read_.params, mine.params, now.params);
+  read_.params = now.params;
+  TakeStored(mine.name, read_.name, now.name);
+  TakeStored(mine.description, read_.description, now.description);
+  TakeStored(mine.width, read_.width, now.width);
+  TakeStored(mine.height, read_.height, now.height);
+  TakeStored(mine.dpi, read_.dpi, now.dpi);
+
+  loading_ = true;
+  DBAdvEdit1->setText(mine.name);
+  if (StoredForm(DBMemo1->toPlainText()) != mine.description)
+    DBMemo1->setPlainText(platform::SplitLines(mine.description).join(u'\n'));
+  DBAdvEdit2->setText(mine.width);
+  DBAdvEdit3->setText(mine.height);
+  DBAdvEdit4->setText(mine.dpi);
+  loaded_ = offerdesk::LoadParams(params, platform::StrToIntDef(mine.width, 0), platform::StrToIntDef(mine.height, 0));
+  ShowParams();
+  Cover->Load(loaded_);
+  loading_ = false;
+  DBMemo1Change();
+  if (!iconChosen_) {
+    IconImage = common::BlobToBitmap(CurrentBytes(rows_, QStringLiteral("IKONA")));
+    common::DrawImageCentered(Image1, IconImage);
+  }
+  CheckBox123_OnClick(nullptr);
+  AdvSpinEdit2021_OnChange();
+  Cover->AfterLoad();
+  Cover->Open();
+  UpdateTreeNodes();
+  ShowScenarioMask();
+  Changed = true;  // what the user changed is still to be saved
 }
 
 QString TForm_EditAlbum::BuildALModel() const { return offerdesk::BuildALModel(ParamsFromControls()); }
@@ -1087,8 +1148,14 @@ bool TForm_EditAlbum::Save() {
     platform::Dialogs().MessageBox(this, message, Caption(), platform::MsgType::Error, platform::mbOK, platform::mbOK);
     return false;
   }
-  if (!PostAndCommit(res_, ds)) {
-    // A refused commit undid the price and option rows too: show what is stored.
+  const TSaveOutcome outcome = PostAndCommit(res_, ds);
+  if (outcome == TSaveOutcome::Refused) {
+    ShowStoredRow();
+    return false;
+  }
+  if (outcome != TSaveOutcome::Saved) {
+    // A refused commit (or a lost connection) undid the price and option
+    // rows too: show what is stored.
     AlbumId = CurrentInt(&ds, QStringLiteral("ID"));
     try {
       OpenGrids();
@@ -1277,6 +1344,7 @@ void TForm_EditAlbum::AdvGlowButton1Click() {
   }
   IconImage = image;
   common::DrawImageCentered(Image1, IconImage);
+  iconChosen_ = true;
   Changed = true;
 }
 

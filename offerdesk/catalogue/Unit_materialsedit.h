@@ -1,5 +1,7 @@
 #pragma once
 // The editor of one cover material of the materials list.
+#include <QByteArray>
+#include <QString>
 #include <functional>
 
 #include "platform/ui/form.h"
@@ -62,6 +64,14 @@ class TForm_MaterialsEdit : public platform::TForm {
   platform::DataSet* Row() const { return rows_; }
   bool Save();
   void ShowSample();
+  // The row's values this editor shows and writes.
+  struct TRowValues {
+    QString name, arrangement;
+    QByteArray sample;
+  };
+  static TRowValues ReadRow(platform::DataSet& ds);
+  void ShowArrangement(const QString& value);
+  TRowValues read_;  // as the row held them when shown or last refused
 };
 
 extern TForm_MaterialsEdit* Form_MaterialsEdit;

@@ -80,7 +80,7 @@ TEST_F(LostConnection, AnEditThatDidNotReachTheServerIsNotSaved) {
   ASSERT_TRUE(server->Restart()) << server->Error().toStdString();
   Form1->sqlKategorie->Edit();
   Form1->sqlKategorie->FieldByName("NAZWA").SetString("Renamed");
-  EXPECT_FALSE(offerdesk::PostAndCommit(&Form1->Resources(), *Form1->sqlKategorie));
+  EXPECT_NE(offerdesk::PostAndCommit(&Form1->Resources(), *Form1->sqlKategorie), offerdesk::TSaveOutcome::Saved);
   EXPECT_FALSE(MessageTexts().contains("Save failed.")) << MessageTexts().join('|').toStdString();
   offerdesk::CancelRowAndRollback(&Form1->Resources(), Form1->sqlKategorie);
   EXPECT_FALSE(MessageTexts().contains("Undo failed.")) << MessageTexts().join('|').toStdString();
