@@ -24,25 +24,26 @@ QString LangText(int number) { return common::FunPublic ? common::FunPublic->Lan
 // edits is found again by its key (a new row is started anew with what was
 // typed), so its next OK can store what the editor holds. False when the row
 // is not there to be found.
-bool FindRowAgain(platform::DataSet& ds, bool inserting, const std::vector<QVariant>& typed, const QVariant& id) {
+bool FindRowAgain(platform::DataSet& ds, const TEditedRow& row) {
   if (!ds.Active()) return false;
   common::ScrollHandlerGuard guard(ds);
-  if (inserting) {
+  if (row.id.isNull()) {
     ds.Append();
-    for (int i = 0; i < ds.FieldCount(); ++i)
-      if (!typed[size_t(i)].isNull()) ds.Fields(i).SetValue(typed[size_t(i)]);
+    for (int i = 0; i < ds.FieldCount() && size_t(i) < row.typed.size(); ++i)
+      if (!row.typed[size_t(i)].isNull()) ds.Fields(i).SetValue(row.typed[size_t(i)]);
     return true;
   }
-  if (id.isNull() || !ds.Locate(QStringLiteral("ID"), id)) return false;
+  if (!ds.Locate(QStringLiteral("ID"), row.id)) return false;
   ds.Edit();
   return true;
 }
 
-TSaveOutcome LostConnection(TProgramResources* res, platform::DataSet& ds, bool inserting,
-                            const std::vector<QVariant>& typed, const QVariant& id) {
-  if (!res->AskReconnect || !res->AskReconnect()) return TSaveOutcome::ConnectionLost;
+// Says that the connection is gone; true when attached again with the row
+// open for the next save. A row that cannot be found again is said plainly.
+bool ReconnectForRow(TProgramResources* res, platform::DataSet& ds, const TEditedRow& row) {
+  if (!res->AskReconnect || !res->AskReconnect()) return false;
   try {
-    if (FindRowAgain(ds, inserting, typed, id)) return TSaveOutcome::ConnectionLost;
+    if (FindRowAgain(ds, row)) return true;
   } catch (...) {
     res->LogError(QStringLiteral("U1.AEE.0"), platform::CurrentExceptionMessage());
   }
@@ -52,17 +53,32 @@ TSaveOutcome LostConnection(TProgramResources* res, platform::DataSet& ds, bool 
         "The catalogue is attached again, but the record this window edits is no longer open in it. Nothing of "
         "this window was stored: close it and open the record again.");
   platform::ShowMessage(text);
-  return TSaveOutcome::Failed;
+  return false;
 }
 
 }  // namespace
 
-TSaveOutcome PostAndCommit(TProgramResources* res, platform::DataSet& ds) {
+void TEditedRow::Take(platform::DataSet& ds) {
+  const bool inserting = ds.State() == platform::DataSetState::Insert;
+  const platform::Field* key = ds.FindField(QStringLiteral("ID"));
+  id = inserting || !key ? QVariant() : key->Value();
+  typed.clear();
+  if (inserting)
+    for (int i = 0; i < ds.FieldCount(); ++i) typed.push_back(ds.Fields(i).Value());
+}
+
+TSaveOutcome PostAndCommit(TProgramResources* res, platform::DataSet& ds, TEditedRow* row) {
   const bool inserting = ds.State() == platform::DataSetState::Insert;
   std::vector<QVariant> typed;
   for (int i = 0; i < ds.FieldCount(); ++i) typed.push_back(ds.Fields(i).Value());
-  const platform::Field* key = ds.FindField(QStringLiteral("ID"));
-  const QVariant id = key ? key->Value() : QVariant();
+  TEditedRow taken;
+  taken.Take(ds);
+  if (!row) row = &taken;
+  else *row = taken;
+  auto lost = [&] {
+    ReconnectForRow(res, ds, *row);
+    return TSaveOutcome::ConnectionLost;
+  };
   try {
     ds.Post();
   } catch (const platform::RecordChangedError& e) {
@@ -82,7 +98,7 @@ TSaveOutcome PostAndCommit(TProgramResources* res, platform::DataSet& ds) {
     // The row keeps its edit state and what was typed.
     const QString message = platform::CurrentExceptionMessage();
     if (res) res->LogError(QStringLiteral("U1.AEE.0"), message);
-    if (res && res->ConnectionLost()) return LostConnection(res, ds, inserting, typed, id);
+    if (res && res->ConnectionLost()) return lost();
     platform::ShowMessage(message);
     return TSaveOutcome::Failed;
   }
@@ -91,7 +107,7 @@ TSaveOutcome PostAndCommit(TProgramResources* res, platform::DataSet& ds) {
     return TSaveOutcome::Saved;
   }
   if (res->CommitWork()) return TSaveOutcome::Saved;
-  if (res->ConnectionLost()) return LostConnection(res, ds, inserting, typed, id);
+  if (res->ConnectionLost()) return lost();
   // The commit was refused and rolled back: the cache still holds the row as
   // posted. Put it back into its former state so the user can try again.
   try {
@@ -110,6 +126,11 @@ TSaveOutcome PostAndCommit(TProgramResources* res, platform::DataSet& ds) {
     if (res) res->LogError(QStringLiteral("U1.AEE.0"), platform::CurrentExceptionMessage());
   }
   return TSaveOutcome::Failed;
+}
+
+bool RowOpenForSave(TProgramResources* res, platform::DataSet& ds, TEditedRow& row) {
+  if (ds.Active()) return true;
+  return res && res->ConnectionLost() && ReconnectForRow(res, ds, row);
 }
 
 QString RecordChangedText() {

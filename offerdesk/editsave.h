@@ -3,7 +3,9 @@
 // database refuses never passes for a success: the error is shown (a failed
 // commit shows its own text through CommitWork), the row is back in its
 // edit or insert state with the values it had, and the editor stays open.
+#include <QVariant>
 #include <QWidget>
+#include <vector>
 
 #include "platform/db/fbdb.h"
 
@@ -31,9 +33,25 @@ enum class TSaveOutcome {
   Failed,
 };
 
+// The row an editor writes, known well enough to be found again once the
+// lists were closed and opened anew on a new connection.
+struct TEditedRow {
+  QVariant id;                  // null for a new row
+  std::vector<QVariant> typed;  // a new row's values as last written
+  // Takes the dataset's current row (in edit or insert state).
+  void Take(platform::DataSet& ds);
+};
+
 // Posts the row (in Edit or Insert state) and commits through the program's
-// CommitWork (without resources, the row's own transaction).
-TSaveOutcome PostAndCommit(TProgramResources* res, platform::DataSet& ds);
+// CommitWork (without resources, the row's own transaction). With `row`, a
+// lost connection can find the row again later (see RowOpenForSave).
+TSaveOutcome PostAndCommit(TProgramResources* res, platform::DataSet& ds, TEditedRow* row = nullptr);
+
+// Before an OK writes into the row: true when the row's list is open. A list
+// closed since the connection was lost (a Retry that could not attach) is
+// said at once (text 1023); after a successful Retry the row is found again
+// and true is answered, so the same OK stores what the editor holds.
+bool RowOpenForSave(TProgramResources* res, platform::DataSet& ds, TEditedRow& row);
 
 // A value an editor shows, after a refused save: a value its user left as it
 // was read (`read`) takes what the row holds now; what the user changed stays.

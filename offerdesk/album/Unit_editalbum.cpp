@@ -921,6 +921,7 @@ void TForm_EditAlbum::FormShow() {
   OpenGrids();
   read_ = Shown();
   iconChosen_ = false;
+  if (onRow) row_.Take(*ds);
 
   QTreeWidgetItem* first = Node(nBasic);
   TreeView1->expandAll();
@@ -1122,6 +1123,12 @@ bool TForm_EditAlbum::Save() {
   // The control being edited hands its text over (a grid cell included).
   btnOK->setFocus(Qt::OtherFocusReason);
   if (!rows_) return false;
+  if (!RowOpenForSave(res_, *rows_, row_)) return false;
+  if (!sqlCennik->Active()) {
+    // Attached again since the connection was lost: the price list and the
+    // options show what is stored; what was typed into them was not kept.
+    ReopenAfterReconnect();
+  }
   if (!PostPendingRows()) return false;
   const QString params = offerdesk::SaveParams(ParamsFromControls());
   if (!CheckLengths(params)) return false;
@@ -1148,7 +1155,7 @@ bool TForm_EditAlbum::Save() {
     platform::Dialogs().MessageBox(this, message, Caption(), platform::MsgType::Error, platform::mbOK, platform::mbOK);
     return false;
   }
-  const TSaveOutcome outcome = PostAndCommit(res_, ds);
+  const TSaveOutcome outcome = PostAndCommit(res_, ds, &row_);
   if (outcome == TSaveOutcome::Refused) {
     ShowStoredRow();
     return false;
@@ -1156,16 +1163,21 @@ bool TForm_EditAlbum::Save() {
   if (outcome != TSaveOutcome::Saved) {
     // A refused commit (or a lost connection) undid the price and option
     // rows too: show what is stored.
-    AlbumId = CurrentInt(&ds, QStringLiteral("ID"));
-    try {
-      OpenGrids();
-    } catch (...) {
-      res_->LogError(QStringLiteral("EA.OK.2"), platform::CurrentExceptionMessage());
-    }
+    if (ds.Active()) ReopenAfterReconnect();
     return false;
   }
   Changed = false;
   return true;
+}
+
+void TForm_EditAlbum::ReopenAfterReconnect() {
+  AlbumId = CurrentInt(rows_, QStringLiteral("ID"));
+  try {
+    OpenGrids();
+    Cover->Open();
+  } catch (...) {
+    res_->LogError(QStringLiteral("EA.OK.2"), platform::CurrentExceptionMessage());
+  }
 }
 
 void TForm_EditAlbum::aOkExecute() {

@@ -7,6 +7,7 @@
 
 #include "common/colortext.h"
 #include "offerdesk/album/albumparams.h"
+#include "offerdesk/editsave.h"
 #include "platform/ui/form.h"
 
 class QAction;
@@ -237,7 +238,11 @@ class TForm_EditAlbum : public platform::TForm {
   // After a refused OK: what the user did not change, the template's keys
   // one by one included, shows the row as stored now.
   void ShowStoredRow();
-  TShownRow read_;            // as the row held them when shown or last refused
+  TShownRow read_;
+  TEditedRow row_;            // the row being edited, found again after a lost connection
+  // The price list, options and materials as stored (after a refused commit
+  // or a new connection).
+  void ReopenAfterReconnect();            // as the row held them when shown or last refused
   bool iconChosen_ = false;   // the user chose an icon since shown
   TAlbumParams loaded_;       // the template values as last read into the controls (the cover's included)
   bool loading_ = false;      // the controls are being filled: their handlers do nothing

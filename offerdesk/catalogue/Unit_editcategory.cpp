@@ -88,6 +88,7 @@ void TForm_EditCategory::FormShow() {
   IconImage = common::BlobToBitmap(onRow ? ds->FieldByName(QStringLiteral("IKONA")).AsBytes() : QByteArray());
   common::DrawImageCentered(Image1, IconImage);
   iconChosen_ = false;
+  if (onRow) row_.Take(*ds);
   // The bound edit shows the row's name.
   nameRead_ = onRow ? ds->FieldByName(QStringLiteral("NAZWA")).AsString() : QString();
   DBAdvEdit1->setText(nameRead_);
@@ -125,11 +126,12 @@ void TForm_EditCategory::aChangeIconExecute() {
 bool TForm_EditCategory::Save() {
   btnOK->setFocus();
   platform::DataSet& ds = *rows_;
+  if (!RowOpenForSave(res_, ds, row_)) return false;
   if (ds.State() == platform::DataSetState::Browse) ds.Edit();
   ds.FieldByName(QStringLiteral("NAZWA")).SetString(DBAdvEdit1->text());
   // An empty picture stores empty data: a category without an icon stays so.
   ds.FieldByName(QStringLiteral("IKONA")).SetBytes(IconImage.isNull() ? QByteArray() : common::ImageToBlob(IconImage));
-  const TSaveOutcome outcome = PostAndCommit(res_, ds);
+  const TSaveOutcome outcome = PostAndCommit(res_, ds, &row_);
   if (outcome == TSaveOutcome::Refused) ShowStoredRow();
   if (outcome != TSaveOutcome::Saved) return false;
   Changed = false;

@@ -114,6 +114,7 @@ void TForm_MaterialsEdit::FormShow() {
   platform::DataSet* ds = Row();
   const bool onRow = OnRow(ds);
   read_ = onRow ? ReadRow(*ds) : TRowValues{};
+  if (onRow) row_.Take(*ds);
   DBAdvEdit1->setText(read_.name);
   ShowArrangement(read_.arrangement);
   ShowSample();
@@ -166,10 +167,11 @@ void TForm_MaterialsEdit::aChangeSampleExecute() {
 bool TForm_MaterialsEdit::Save() {
   btnOK->setFocus();
   platform::DataSet& ds = *Row();
+  if (!RowOpenForSave(res_, ds, row_)) return false;
   if (ds.State() == platform::DataSetState::Browse) ds.Edit();
   ds.FieldByName(QStringLiteral("NAZWA")).SetString(DBAdvEdit1->text());
   TRowValues mine = ReadRow(ds);
-  const TSaveOutcome outcome = PostAndCommit(res_, ds);
+  const TSaveOutcome outcome = PostAndCommit(res_, ds, &row_);
   if (outcome != TSaveOutcome::Refused) return outcome == TSaveOutcome::Saved;
   // The row holds what is stored now; what the user changed goes on top of it.
   const TRowValues now = ReadRow(ds);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "offerdesk/editsave.h"
 #include "platform/ui/form.h"
 
 class QAction;
@@ -71,7 +72,8 @@ class TForm_MaterialsEdit : public platform::TForm {
   };
   static TRowValues ReadRow(platform::DataSet& ds);
   void ShowArrangement(const QString& value);
-  TRowValues read_;  // as the row held them when shown or last refused
+  TRowValues read_;
+  TEditedRow row_;  // the row being edited, found again after a lost connection  // as the row held them when shown or last refused
 };
 
 extern TForm_MaterialsEdit* Form_MaterialsEdit;
