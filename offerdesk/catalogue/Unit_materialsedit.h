@@ -72,8 +72,8 @@ class TForm_MaterialsEdit : public platform::TForm {
   };
   static TRowValues ReadRow(platform::DataSet& ds);
   void ShowArrangement(const QString& value);
-  TRowValues read_;
-  TEditedRow row_;  // the row being edited, found again after a lost connection  // as the row held them when shown or last refused
+  TRowValues read_;  // as the row held them when shown or last refused
+  TEditedRow row_;   // the row being edited, found again after a lost connection
 };
 
 extern TForm_MaterialsEdit* Form_MaterialsEdit;

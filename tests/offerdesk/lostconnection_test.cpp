@@ -172,7 +172,8 @@ TEST_F(LostConnection, AnEditorsOkOnALostConnectionAsksAtOnceAndStoresAfterRetry
           << afterFirstOk.join('|').toStdString();
       EXPECT_FALSE(afterFirstOk.join('|').contains("reading/writing")) << "no raw client message";
       EXPECT_EQ(LostMessages(), stillDown ? 2 : 1) << MessageTexts().join('|').toStdString();
-      EXPECT_EQ(Committed(server->Name(db.Path()), tc.stored), QStringList{typed}) << MessageTexts().join("|").toStdString();
+      EXPECT_EQ(Committed(server->Name(db.Path()), tc.stored), QStringList{typed})
+          << MessageTexts().join("|").toStdString();
     }
   }
 }

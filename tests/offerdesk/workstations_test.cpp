@@ -40,19 +40,18 @@ QString PictureLiteral(QRgb colour) {
 }
 
 // The colour in the middle of a picture (0 without one).
-QRgb Middle(const QImage& image) { return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2) | 0xFF000000u; }
+QRgb Middle(const QImage& image) {
+  return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2) | 0xFF000000u;
+}
 QRgb Middle(const QByteArray& blob) { return Middle(common::StreamToBitmap(blob)); }
 
 // The committed row's name and the middle colour of its picture, "name:colour".
 QString NameAndPicture(const QString& path, const QString& sql) {
-  platform::Database db;
-  db.SetDatabaseName(path);
-  db.Open();
-  platform::Transaction tr(&db);
-  platform::Query q(&tr);
-  q.SetSQL(sql);
-  q.Open();
-  return q.Fields(0).AsString() + ':' + QString::number(Middle(q.Fields(1).AsBytes()), 16);
+  QString row;
+  ForEachCommitted(path, sql, [&](platform::Query& q) {
+    row = q.Fields(0).AsString() + ':' + QString::number(Middle(q.Fields(1).AsBytes()), 16);
+  });
+  return row;
 }
 
 // What the list behind the editor shows of its current row.
@@ -189,15 +188,13 @@ TEST_F(Workstations, AfterARefusalTheEditorShowsTheOtherChangeAndTheSecondOkKeep
     dialogs->calls.clear();
     QString shown, listed;
     QStringList messages;
-    platform::DataSet* list = nullptr;
     WhenModal([&](QWidget* editor) {
       tc.mine();
       Other({tc.theirs});
       (editor == category() ? category()->aOk : material()->aOk)->trigger();
       messages = MessageTexts();
       shown = tc.shown();
-      list = editor == category() ? Form1->sqlKategorie : offerdesk::Form_Materials->sqlMaterialy;
-      listed = Listed(list, "NAZWA");
+      listed = Listed(editor == category() ? Form1->sqlKategorie : offerdesk::Form_Materials->sqlMaterialy, "NAZWA");
       (editor == category() ? category()->aOk : material()->aOk)->trigger();
     });
     tc.open();
