@@ -84,15 +84,15 @@ TSaveOutcome PostAndCommit(TProgramResources* res, platform::DataSet& ds, TEdite
   } catch (const platform::RecordChangedError& e) {
     // Nothing was written and the row was read again underneath the edit.
     if (res) res->LogError(QStringLiteral("U1.AEE.0"), e.Message());
-    platform::ShowMessage(RecordChangedText());
     // The edit starts again from the stored row, so the lists show what is
-    // stored, not an edit that was never saved.
+    // stored, not an edit that was never saved (also behind the message).
     try {
       ds.Cancel();
       ds.Edit();
     } catch (...) {
       if (res) res->LogError(QStringLiteral("U1.AEE.0"), platform::CurrentExceptionMessage());
     }
+    platform::ShowMessage(RecordChangedText());
     return TSaveOutcome::Refused;
   } catch (...) {
     // The row keeps its edit state and what was typed.

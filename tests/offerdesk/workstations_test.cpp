@@ -191,10 +191,14 @@ TEST_F(Workstations, AfterARefusalTheEditorShowsTheOtherChangeAndTheSecondOkKeep
     WhenModal([&](QWidget* editor) {
       tc.mine();
       Other({tc.theirs});
+      // Behind the message already.
+      dialogs->onCall = [&](const platform::ScriptedDialogs::Call&) {
+        listed = Listed(editor == category() ? Form1->sqlKategorie : offerdesk::Form_Materials->sqlMaterialy, "NAZWA");
+      };
       (editor == category() ? category()->aOk : material()->aOk)->trigger();
+      dialogs->onCall = {};
       messages = MessageTexts();
       shown = tc.shown();
-      listed = Listed(editor == category() ? Form1->sqlKategorie : offerdesk::Form_Materials->sqlMaterialy, "NAZWA");
       (editor == category() ? category()->aOk : material()->aOk)->trigger();
     });
     tc.open();
@@ -256,13 +260,14 @@ TEST_F(Workstations, AnAlbumsOptionsNameAndIconFromTheOtherWorkstationSurviveThe
       f->DBAdvEdit2->setText("150");
       f->AdvSpinEdit18->setValue(77);
       Other({tc.theirs});
+      dialogs->onCall = [&](const platform::ScriptedDialogs::Call&) { listedWidth = Listed(Form1->sqlAlbumy, "SZER"); };
       f->aOk->trigger();
+      dialogs->onCall = {};
       messages = MessageTexts();
       shown = QStringList{f->DBAdvEdit1->text(), QString::number(Middle(f->IconImage), 16),
                           f->CheckBox6->isChecked() ? "1" : "0", QString::number(f->AdvComboBox1->currentIndex()),
                           f->BuildALModel()}
                   .join(':');
-      listedWidth = Listed(Form1->sqlAlbumy, "SZER");
       EXPECT_EQ(f->DBAdvEdit2->text(), "150");
       EXPECT_EQ(f->AdvSpinEdit18->value(), 77);
       f->aOk->trigger();
