@@ -73,9 +73,21 @@ TSaveOutcome PostAndCommit(TProgramResources* res, platform::DataSet& ds, TEdite
   for (int i = 0; i < ds.FieldCount(); ++i) typed.push_back(ds.Fields(i).Value());
   TEditedRow taken;
   taken.Take(ds);
-  if (!row) row = &taken;
-  else *row = taken;
+  if (row) {
+    taken.valuesInEditor = row->valuesInEditor;
+    *row = taken;
+  } else {
+    row = &taken;
+  }
   auto lost = [&] {
+    // What the editor holds stays there for the next OK; the list shows the
+    // stored row meanwhile, not an edit that did not reach the server.
+    if (row->valuesInEditor && ds.State() == platform::DataSetState::Edit) {
+      try {
+        ds.Cancel();
+      } catch (...) {
+      }
+    }
     ReconnectForRow(res, ds, *row);
     return TSaveOutcome::ConnectionLost;
   };

@@ -38,6 +38,10 @@ enum class TSaveOutcome {
 struct TEditedRow {
   QVariant id;                  // null for a new row
   std::vector<QVariant> typed;  // a new row's values as last written
+  // The editor writes every value at each OK (none lives only in the row):
+  // while the connection is gone the row can leave its edit state, so that
+  // the list shows the stored row and not an edit that was not saved.
+  bool valuesInEditor = false;
   // Takes the dataset's current row (in edit or insert state).
   void Take(platform::DataSet& ds);
 };

@@ -922,6 +922,7 @@ void TForm_EditAlbum::FormShow() {
   read_ = Shown();
   iconChosen_ = false;
   if (onRow) row_.Take(*ds);
+  row_.valuesInEditor = true;
 
   QTreeWidgetItem* first = Node(nBasic);
   TreeView1->expandAll();

@@ -89,6 +89,7 @@ void TForm_EditCategory::FormShow() {
   common::DrawImageCentered(Image1, IconImage);
   iconChosen_ = false;
   if (onRow) row_.Take(*ds);
+  row_.valuesInEditor = true;
   // The bound edit shows the row's name.
   nameRead_ = onRow ? ds->FieldByName(QStringLiteral("NAZWA")).AsString() : QString();
   DBAdvEdit1->setText(nameRead_);

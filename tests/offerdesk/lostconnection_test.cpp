@@ -110,17 +110,22 @@ TEST_F(LostConnection, AnEditorsOkOnALostConnectionAsksAtOnceAndStoresAfterRetry
     std::function<void()> ok;
     QString stored;  // the query of the typed value as committed
     bool albumList = false;
+    bool listed;  // a list behind the editor shows the row
+  };
+  auto listedName = [](platform::DataSet* ds) {
+    return ds->Active() ? ds->CellValue(ds->CurrentRow(), int(ds->FieldNames().indexOf("NAZWA"))).toString()
+                        : QString();
   };
   const Case cases[] = {
       {"category", [] { Form1->aCategEditExecute(); },
        [] { return offerdesk::Form_EditCategory->DBAdvEdit1; }, [] { offerdesk::Form_EditCategory->aOk->trigger(); },
-       "select NAZWA from KATEGORIE where ID = 2"},
+       "select NAZWA from KATEGORIE where ID = 2", false, true},
       {"album", [] { Form1->aAlbumEditExecute(); }, [] { return offerdesk::Form_EditAlbum->DBAdvEdit1; },
-       [] { offerdesk::Form_EditAlbum->aOk->trigger(); }, "select NAZWA from ALBUMY where ID = 10", true},
+       [] { offerdesk::Form_EditAlbum->aOk->trigger(); }, "select NAZWA from ALBUMY where ID = 10", true, true},
       {"parameters", [] { Form1->aParametersExecute(); },
        [] { return offerdesk::Form_Parameters->findChild<QLineEdit*>("AdvEdit1"); },
        [] { offerdesk::Form_Parameters->btnOK->click(); },
-       "select WARTOSC from PARAMETRY where SEKCJA = 'firma' and NAZWA = 'kident'"},
+       "select WARTOSC from PARAMETRY where SEKCJA = 'firma' and NAZWA = 'kident'", false, false},
   };
   OpenThroughServer();
   for (bool stillDown : {false, true}) {
@@ -130,11 +135,12 @@ TEST_F(LostConnection, AnEditorsOkOnALostConnectionAsksAtOnceAndStoresAfterRetry
       if (stillDown && tc.albumList) continue;
       SCOPED_TRACE(std::string(tc.what) + (stillDown ? ", retried while still down" : ""));
       const QString typed = stillDown ? "456" : "123";
+      const QStringList before = Committed(server->Name(db.Path()), tc.stored);
       ASSERT_TRUE(Form1->Attached());
       Form1->sqlKategorie->Locate("ID", 2);
       dialogs->calls.clear();
       bool openWhenAsked = false;
-      QString shownWhenAsked;
+      QString shownWhenAsked, listedWhenAsked;
       QStringList afterFirstOk;
       bool openAfterFirstOk = false;
       WhenModal([&](QWidget* editor) {
@@ -144,6 +150,7 @@ TEST_F(LostConnection, AnEditorsOkOnALostConnectionAsksAtOnceAndStoresAfterRetry
           if (!c.text.contains("connection to the catalogue was lost") || openWhenAsked) return;
           openWhenAsked = editor->isVisible();
           shownWhenAsked = tc.field()->text();
+          listedWhenAsked = listedName(tc.albumList ? Form1->sqlAlbumy : Form1->sqlKategorie);
           if (!stillDown) {
             EXPECT_TRUE(server->Restart());
           }
@@ -166,6 +173,9 @@ TEST_F(LostConnection, AnEditorsOkOnALostConnectionAsksAtOnceAndStoresAfterRetry
       dialogs->onCall = {};
       EXPECT_TRUE(openWhenAsked) << "said while the editor is open";
       EXPECT_EQ(shownWhenAsked, typed);
+      if (tc.listed) {
+        EXPECT_EQ(QStringList{listedWhenAsked}, before) << "the list shows what is stored";
+      }
       EXPECT_TRUE(openAfterFirstOk);
       ASSERT_FALSE(afterFirstOk.isEmpty());
       EXPECT_TRUE(afterFirstOk.first().contains("connection to the catalogue was lost"))
