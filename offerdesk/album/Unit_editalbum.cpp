@@ -365,26 +365,26 @@ void TForm_EditAlbum::BuildDataSets() {
   sqlCennik->SetOnNewRecord([this](platform::DataSet& ds) {
     ds.FieldByName(QStringLiteral("ALBUMID")).SetInteger(AlbumId);
   });
-  sqlCennik->SetAfterPost([this](platform::DataSet&) { Changed = true; });
-  sqlCennik->SetAfterDelete([this](platform::DataSet&) { Changed = true; });
+  sqlCennik->SetAfterPost([this](platform::DataSet&) { Changed = listsChanged_ = true; });
+  sqlCennik->SetAfterDelete([this](platform::DataSet&) { Changed = listsChanged_ = true; });
 
   sqlAlbumOpcje1->SetAfterScroll([this](platform::DataSet&) { sqlAlbumOpcje1AfterScroll(); });
   sqlAlbumOpcje1->SetOnNewRecord([this](platform::DataSet& ds) {
     ds.FieldByName(QStringLiteral("ALBUMID")).SetInteger(AlbumId);
     ds.FieldByName(QStringLiteral("TYPCENY")).SetString(QStringLiteral("A"));
   });
-  sqlAlbumOpcje1->SetAfterPost([this](platform::DataSet&) { Changed = true; });
-  sqlAlbumOpcje1->SetAfterDelete([this](platform::DataSet&) { Changed = true; });
+  sqlAlbumOpcje1->SetAfterPost([this](platform::DataSet&) { Changed = listsChanged_ = true; });
+  sqlAlbumOpcje1->SetAfterDelete([this](platform::DataSet&) { Changed = listsChanged_ = true; });
 
   sqlAlbumOpcje2->SetOnNewRecord([this](platform::DataSet& ds) {
     ds.FieldByName(QStringLiteral("ALBUMOPCJA1ID")).SetInteger(CurrentInt(sqlAlbumOpcje1, QStringLiteral("ID")));
   });
   sqlAlbumOpcje2->SetAfterPost([this](platform::DataSet&) {
-    Changed = true;
+    Changed = listsChanged_ = true;
     UpdateOptionActions();
   });
   sqlAlbumOpcje2->SetAfterDelete([this](platform::DataSet&) {
-    Changed = true;
+    Changed = listsChanged_ = true;
     UpdateOptionActions();
   });
 
@@ -923,6 +923,9 @@ void TForm_EditAlbum::FormShow() {
   iconChosen_ = false;
   if (onRow) row_.Take(*ds);
   row_.valuesInEditor = true;
+  // A copy's price list and options are not stored yet either.
+  listsChanged_ = ds && ds->State() == platform::DataSetState::Insert &&
+                  (sqlCennik->RowCount() > 0 || sqlAlbumOpcje1->RowCount() > 0);
 
   QTreeWidgetItem* first = Node(nBasic);
   TreeView1->expandAll();
@@ -1125,11 +1128,9 @@ bool TForm_EditAlbum::Save() {
   btnOK->setFocus(Qt::OtherFocusReason);
   if (!rows_) return false;
   if (!RowOpenForSave(res_, *rows_, row_)) return false;
-  if (!sqlCennik->Active()) {
-    // Attached again since the connection was lost: the price list and the
-    // options show what is stored; what was typed into them was not kept.
-    ReopenAfterReconnect();
-  }
+  // Attached again since the connection was lost: the price list and the
+  // options show what is stored; changes to them are to be entered again.
+  if (!sqlCennik->Active() && ReopenAfterReconnect()) return false;
   if (!PostPendingRows()) return false;
   const QString params = offerdesk::SaveParams(ParamsFromControls());
   if (!CheckLengths(params)) return false;
@@ -1164,14 +1165,16 @@ bool TForm_EditAlbum::Save() {
   if (outcome != TSaveOutcome::Saved) {
     // A refused commit (or a lost connection) undid the price and option
     // rows too: show what is stored.
-    if (ds.Active()) ReopenAfterReconnect();
+    // (Still unattached, the lists stay as they are until the next OK.)
+    if (ds.Active() && !sqlCennik->Active()) ReopenAfterReconnect();
+    else if (ds.Active() && outcome == TSaveOutcome::Failed) ReopenGrids();
     return false;
   }
-  Changed = false;
+  Changed = listsChanged_ = false;
   return true;
 }
 
-void TForm_EditAlbum::ReopenAfterReconnect() {
+void TForm_EditAlbum::ReopenGrids() {
   AlbumId = CurrentInt(rows_, QStringLiteral("ID"));
   try {
     OpenGrids();
@@ -1179,6 +1182,19 @@ void TForm_EditAlbum::ReopenAfterReconnect() {
   } catch (...) {
     res_->LogError(QStringLiteral("EA.OK.2"), platform::CurrentExceptionMessage());
   }
+}
+
+bool TForm_EditAlbum::ReopenAfterReconnect() {
+  ReopenGrids();
+  if (!listsChanged_) return false;
+  listsChanged_ = false;
+  TreeView1->setCurrentItem(Node(nPricelist));
+  platform::Dialogs().MessageBox(
+      this,
+      TextOr(3010, "The price list and the options show what the catalogue holds: what was changed in them in this "
+                   "window was not stored. Enter it again before OK."),
+      Caption(), platform::MsgType::Warning, platform::mbOK, platform::mbOK);
+  return true;
 }
 
 void TForm_EditAlbum::aOkExecute() {

@@ -240,10 +240,13 @@ class TForm_EditAlbum : public platform::TForm {
   void ShowStoredRow();
   TShownRow read_;
   TEditedRow row_;            // the row being edited, found again after a lost connection
-  // The price list, options and materials as stored (after a refused commit
-  // or a new connection).
-  void ReopenAfterReconnect();            // as the row held them when shown or last refused
+  // The price list, options and materials as stored (after a refused commit).
+  void ReopenGrids();
+  // The same on a new connection; true when changes made to them here were
+  // lost with the old one (the user is told so).
+  bool ReopenAfterReconnect();            // as the row held them when shown or last refused
   bool iconChosen_ = false;   // the user chose an icon since shown
+  bool listsChanged_ = false;  // price list or options changed and not yet committed
   TAlbumParams loaded_;       // the template values as last read into the controls (the cover's included)
   bool loading_ = false;      // the controls are being filled: their handlers do nothing
 };

@@ -188,6 +188,40 @@ TEST_F(LostConnection, AnEditorsOkOnALostConnectionAsksAtOnceAndStoresAfterRetry
   }
 }
 
+// Price rows typed before the loss went with the old connection: said after
+// the Retry, the lists show what is stored, and the next OK stores the rest.
+TEST_F(LostConnection, AnAlbumsPriceRowsLostWithTheConnectionAreSaidAfterRetry) {
+  OpenThroughServer();
+  ASSERT_TRUE(Form1->sqlKategorie->Locate("ID", 2));
+  int pricesAfterRetry = -1;
+  WhenModal([&](QWidget*) {
+    auto* f = offerdesk::Form_EditAlbum;
+    f->DBAdvEdit1->setText("Typed");
+    f->aPricelist_Add->trigger();
+    f->sqlCennik->FieldByName("ILSTRON").SetInteger(10);
+    f->sqlCennik->FieldByName("CENA").SetValue(99);
+    f->sqlCennik->Post();
+    server->Stop();
+    dialogs->onCall = [&](const platform::ScriptedDialogs::Call& c) {
+      if (c.text.contains("connection to the catalogue was lost")) {
+        EXPECT_TRUE(server->Restart());
+      }
+    };
+    dialogs->messageAnswers << platform::mrRetry;
+    f->aOk->trigger();
+    dialogs->onCall = {};
+    pricesAfterRetry = f->sqlCennik->RowCount();
+    f->aOk->trigger();
+  });
+  Form1->aAlbumEditExecute();
+  ASSERT_EQ(MessageTexts().size(), 2) << MessageTexts().join('|').toStdString();
+  EXPECT_EQ(LostMessages(), 1);
+  EXPECT_TRUE(MessageTexts()[1].startsWith("The price list and the options show what the catalogue holds"));
+  EXPECT_EQ(pricesAfterRetry, 0);
+  EXPECT_EQ(Committed(server->Name(db.Path()), "select NAZWA from ALBUMY where ID = 10"), QStringList{"Typed"});
+  EXPECT_EQ(Committed(server->Name(db.Path()), "select count(*) from CENNIK"), QStringList{"0"});
+}
+
 TEST_F(LostConnection, AServerStillDownIsToldByTheOpeningAndTriedAgainLater) {
   OpenThroughServer();
   server->Stop();
