@@ -69,8 +69,6 @@ void TEditedRow::Take(platform::DataSet& ds) {
 
 TSaveOutcome PostAndCommit(TProgramResources* res, platform::DataSet& ds, TEditedRow* row) {
   const bool inserting = ds.State() == platform::DataSetState::Insert;
-  std::vector<QVariant> typed;
-  for (int i = 0; i < ds.FieldCount(); ++i) typed.push_back(ds.Fields(i).Value());
   TEditedRow taken;
   taken.Take(ds);
   if (row) {
@@ -130,7 +128,7 @@ TSaveOutcome PostAndCommit(TProgramResources* res, platform::DataSet& ds, TEdite
       ds.Append();
       for (int i = 0; i < ds.FieldCount(); ++i)
         if (ds.Fields(i).FieldName().compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0)
-          ds.Fields(i).SetValue(typed[size_t(i)]);
+          ds.Fields(i).SetValue(row->typed[size_t(i)]);
     } else {
       ds.Edit();
     }
