@@ -82,6 +82,7 @@ TForm1::TForm1(TProgramResources& res, QWidget* parent)
     : platform::TForm(QStringLiteral("Form1"), 1000, parent), res_(res) {
   Form1 = this;
   res_.CheckConnectionLost = [this] { return CheckConnectionLost(); };
+  res_.AskReconnect = [this] { return AskReconnect(); };
   // The image lists are named components of this window, found by name
   // among its children as the language file finds them; the resources own
   // them and get them back when the window goes.
@@ -133,6 +134,7 @@ TForm1::~TForm1() {
   common::SetCommitWork({});
   common::SetRollbackWork({});
   res_.CheckConnectionLost = {};
+  res_.AskReconnect = {};
   for (platform::TImageList* list : {res_.ImageList16, res_.ImageList16NA, res_.ImageList32, res_.ImageList32NA})
     list->setParent(nullptr);
   if (Form1 == this) Form1 = nullptr;

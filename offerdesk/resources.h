@@ -78,6 +78,11 @@ class TProgramResources {
   // catalogue window sets it, since it tells the user and attaches again.
   // Without it a failure is never taken for a lost connection.
   std::function<bool()> CheckConnectionLost;
+  // Says that the connection is gone (text 1023) and, on Retry, attaches
+  // again; true when the catalogue is attached again. Set by the catalogue
+  // window like CheckConnectionLost.
+  std::function<bool()> AskReconnect;
+  bool ConnectionLost() { return CheckConnectionLost && CheckConnectionLost(); }
 
   platform::TImageList* ImageList16 = nullptr;
   platform::TImageList* ImageList16NA = nullptr;
@@ -90,7 +95,6 @@ class TProgramResources {
   void RunTranslator();
 
  private:
-  bool ConnectionLost() { return CheckConnectionLost && CheckConnectionLost(); }
   std::unique_ptr<platform::Database> db_;
   std::unique_ptr<platform::Transaction> tr_;
   std::unique_ptr<platform::TImageList> lists_[4];

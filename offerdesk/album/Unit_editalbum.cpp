@@ -365,26 +365,26 @@ void TForm_EditAlbum::BuildDataSets() {
   sqlCennik->SetOnNewRecord([this](platform::DataSet& ds) {
     ds.FieldByName(QStringLiteral("ALBUMID")).SetInteger(AlbumId);
   });
-  sqlCennik->SetAfterPost([this](platform::DataSet&) { Changed = true; });
-  sqlCennik->SetAfterDelete([this](platform::DataSet&) { Changed = true; });
+  sqlCennik->SetAfterPost([this](platform::DataSet&) { Changed = listsChanged_ = true; });
+  sqlCennik->SetAfterDelete([this](platform::DataSet&) { Changed = listsChanged_ = true; });
 
   sqlAlbumOpcje1->SetAfterScroll([this](platform::DataSet&) { sqlAlbumOpcje1AfterScroll(); });
   sqlAlbumOpcje1->SetOnNewRecord([this](platform::DataSet& ds) {
     ds.FieldByName(QStringLiteral("ALBUMID")).SetInteger(AlbumId);
     ds.FieldByName(QStringLiteral("TYPCENY")).SetString(QStringLiteral("A"));
   });
-  sqlAlbumOpcje1->SetAfterPost([this](platform::DataSet&) { Changed = true; });
-  sqlAlbumOpcje1->SetAfterDelete([this](platform::DataSet&) { Changed = true; });
+  sqlAlbumOpcje1->SetAfterPost([this](platform::DataSet&) { Changed = listsChanged_ = true; });
+  sqlAlbumOpcje1->SetAfterDelete([this](platform::DataSet&) { Changed = listsChanged_ = true; });
 
   sqlAlbumOpcje2->SetOnNewRecord([this](platform::DataSet& ds) {
     ds.FieldByName(QStringLiteral("ALBUMOPCJA1ID")).SetInteger(CurrentInt(sqlAlbumOpcje1, QStringLiteral("ID")));
   });
   sqlAlbumOpcje2->SetAfterPost([this](platform::DataSet&) {
-    Changed = true;
+    Changed = listsChanged_ = true;
     UpdateOptionActions();
   });
   sqlAlbumOpcje2->SetAfterDelete([this](platform::DataSet&) {
-    Changed = true;
+    Changed = listsChanged_ = true;
     UpdateOptionActions();
   });
 
@@ -901,6 +901,13 @@ void TForm_EditAlbum::FormShow() {
   Cover->Open();
 
   OpenGrids();
+  read_ = Shown();
+  iconChosen_ = false;
+  if (onRow) row_.Take(*ds);
+  row_.valuesInEditor = true;
+  // A copy's price list and options are not stored yet either.
+  listsChanged_ = ds && ds->State() == platform::DataSetState::Insert &&
+                  (sqlCennik->RowCount() > 0 || sqlAlbumOpcje1->RowCount() > 0);
 
   QTreeWidgetItem* first = Node(nBasic);
   TreeView1->expandAll();
@@ -915,6 +922,10 @@ void TForm_EditAlbum::LoadParams() {
   loaded_ = offerdesk::LoadParams(CurrentText(ds, QStringLiteral("PARAMS")),
                                   platform::StrToIntDef(CurrentText(ds, QStringLiteral("SZER")), 0),
                                   platform::StrToIntDef(CurrentText(ds, QStringLiteral("WYS")), 0));
+  ShowParams();
+}
+
+void TForm_EditAlbum::ShowParams() {
   const TAlbumParams& p = loaded_;
   CheckBox1->setChecked(p.Podwojna);
   CheckBox2->setChecked(p.Zszywka);
@@ -955,6 +966,61 @@ TAlbumParams TForm_EditAlbum::ParamsFromControls() const {
   p.PageWidthText = DBAdvEdit2->text();
   p.PageHeightText = DBAdvEdit3->text();
   return p;
+}
+
+TForm_EditAlbum::TShownRow TForm_EditAlbum::Shown() const {
+  return {DBAdvEdit1->text(), StoredForm(DBMemo1->toPlainText()), DBAdvEdit2->text(), DBAdvEdit3->text(),
+          DBAdvEdit4->text(), offerdesk::SaveParams(ParamsFromControls())};
+}
+
+TForm_EditAlbum::TShownRow TForm_EditAlbum::StoredRow() const {
+  platform::DataSet* ds = rows_;
+  const QString width = CurrentText(ds, QStringLiteral("SZER")), height = CurrentText(ds, QStringLiteral("WYS"));
+  // In the forms the controls give, so that equal values compare equal.
+  const TAlbumParams params = offerdesk::LoadParams(CurrentText(ds, QStringLiteral("PARAMS")),
+                                                    platform::StrToIntDef(width, 0), platform::StrToIntDef(height, 0));
+  return {CurrentText(ds, QStringLiteral("NAZWA")),
+          StoredForm(platform::SplitLines(CurrentText(ds, QStringLiteral("OPIS"))).join(u'\n')),
+          width,
+          height,
+          CurrentText(ds, QStringLiteral("DPI")),
+          offerdesk::SaveParams(params)};
+}
+
+void TForm_EditAlbum::ShowStoredRow() {
+  TShownRow mine = Shown();
+  const TShownRow now = StoredRow();
+  const QString params = MergeParams(read_.params, mine.params, now.params);
+  read_.params = now.params;
+  TakeStored(mine.name, read_.name, now.name);
+  TakeStored(mine.description, read_.description, now.description);
+  TakeStored(mine.width, read_.width, now.width);
+  TakeStored(mine.height, read_.height, now.height);
+  TakeStored(mine.dpi, read_.dpi, now.dpi);
+
+  loading_ = true;
+  DBAdvEdit1->setText(mine.name);
+  if (StoredForm(DBMemo1->toPlainText()) != mine.description)
+    DBMemo1->setPlainText(platform::SplitLines(mine.description).join(u'\n'));
+  DBAdvEdit2->setText(mine.width);
+  DBAdvEdit3->setText(mine.height);
+  DBAdvEdit4->setText(mine.dpi);
+  loaded_ = offerdesk::LoadParams(params, platform::StrToIntDef(mine.width, 0), platform::StrToIntDef(mine.height, 0));
+  ShowParams();
+  Cover->Load(loaded_);
+  loading_ = false;
+  DBMemo1Change();
+  if (!iconChosen_) {
+    IconImage = common::BlobToBitmap(CurrentBytes(rows_, QStringLiteral("IKONA")));
+    common::DrawImageCentered(Image1, IconImage);
+  }
+  CheckBox123_OnClick(nullptr);
+  AdvSpinEdit2021_OnChange();
+  Cover->AfterLoad();
+  Cover->Open();
+  UpdateTreeNodes();
+  ShowScenarioMask();
+  Changed = true;  // what the user changed is still to be saved
 }
 
 QString TForm_EditAlbum::BuildALModel() const { return offerdesk::BuildALModel(ParamsFromControls()); }
@@ -1062,6 +1128,10 @@ bool TForm_EditAlbum::Save() {
   btnOK->setFocus(Qt::OtherFocusReason);
   if (!rows_) return false;
   if (!CheckSizes()) return false;
+  if (!RowOpenForSave(res_, *rows_, row_)) return false;
+  // Attached again since the connection was lost: the price list and the
+  // options show what is stored; changes to them are to be entered again.
+  if (!sqlCennik->Active() && ReopenAfterReconnect()) return false;
   if (!PostPendingRows()) return false;
   const QString params = offerdesk::SaveParams(ParamsFromControls());
   if (!CheckLengths(params)) return false;
@@ -1088,17 +1158,43 @@ bool TForm_EditAlbum::Save() {
     platform::Dialogs().MessageBox(this, message, Caption(), platform::MsgType::Error, platform::mbOK, platform::mbOK);
     return false;
   }
-  if (!PostAndCommit(res_, ds)) {
-    // A refused commit undid the price and option rows too: show what is stored.
-    AlbumId = CurrentInt(&ds, QStringLiteral("ID"));
-    try {
-      OpenGrids();
-    } catch (...) {
-      res_->LogError(QStringLiteral("EA.OK.2"), platform::CurrentExceptionMessage());
-    }
+  const TSaveOutcome outcome = PostAndCommit(res_, ds, &row_);
+  if (outcome == TSaveOutcome::Refused) {
+    ShowStoredRow();
     return false;
   }
-  Changed = false;
+  if (outcome != TSaveOutcome::Saved) {
+    // A refused commit (or a lost connection) undid the price and option
+    // rows too: show what is stored.
+    // (Still unattached, the lists stay as they are until the next OK.)
+    if (ds.Active() && !sqlCennik->Active()) ReopenAfterReconnect();
+    else if (ds.Active() && outcome == TSaveOutcome::Failed) ReopenGrids();
+    return false;
+  }
+  Changed = listsChanged_ = false;
+  return true;
+}
+
+void TForm_EditAlbum::ReopenGrids() {
+  AlbumId = CurrentInt(rows_, QStringLiteral("ID"));
+  try {
+    OpenGrids();
+    Cover->Open();
+  } catch (...) {
+    res_->LogError(QStringLiteral("EA.OK.2"), platform::CurrentExceptionMessage());
+  }
+}
+
+bool TForm_EditAlbum::ReopenAfterReconnect() {
+  ReopenGrids();
+  if (!listsChanged_) return false;
+  listsChanged_ = false;
+  TreeView1->setCurrentItem(Node(nPricelist));
+  platform::Dialogs().MessageBox(
+      this,
+      TextOr(3010, "The price list and the options show what the catalogue holds: what was changed in them in this "
+                   "window was not stored. Enter it again before OK."),
+      Caption(), platform::MsgType::Warning, platform::mbOK, platform::mbOK);
   return true;
 }
 
@@ -1278,6 +1374,7 @@ void TForm_EditAlbum::AdvGlowButton1Click() {
   }
   IconImage = image;
   common::DrawImageCentered(Image1, IconImage);
+  iconChosen_ = true;
   Changed = true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/colortext.h"
 #include "offerdesk/album/albumparams.h"
+#include "offerdesk/editsave.h"
 #include "platform/ui/form.h"
 
 class QAction;
@@ -186,6 +187,8 @@ class TForm_EditAlbum : public platform::TForm {
   void LoadParams();
   // Writes the controls' template text into the row (not posted).
   void SaveParams();
+  // Fills the template's controls from `loaded_`.
+  void ShowParams();
 
   // The node of page n (counting children in tree order).
   QTreeWidgetItem* Node(int n) const;
@@ -226,7 +229,26 @@ class TForm_EditAlbum : public platform::TForm {
   bool CheckSizes();
   void RefuseTooLong(const QString& field, int length, int limit, QWidget* focus);
 
-  TAlbumParams loaded_;       // the template values as read at show (the cover's included)
+  // The row's values as the editor shows and writes them (the template text
+  // as SaveParams writes it).
+  struct TShownRow {
+    QString name, description, width, height, dpi, params;
+  };
+  TShownRow Shown() const;      // as the controls hold them
+  TShownRow StoredRow() const;  // as the row holds them
+  // After a refused OK: what the user did not change, the template's keys
+  // one by one included, shows the row as stored now.
+  void ShowStoredRow();
+  TShownRow read_;
+  TEditedRow row_;            // the row being edited, found again after a lost connection
+  // The price list, options and materials as stored (after a refused commit).
+  void ReopenGrids();
+  // The same on a new connection; true when changes made to them here were
+  // lost with the old one (the user is told so).
+  bool ReopenAfterReconnect();            // as the row held them when shown or last refused
+  bool iconChosen_ = false;   // the user chose an icon since shown
+  bool listsChanged_ = false;  // price list or options changed and not yet committed
+  TAlbumParams loaded_;       // the template values as last read into the controls (the cover's included)
   bool loading_ = false;      // the controls are being filled: their handlers do nothing
 };
 

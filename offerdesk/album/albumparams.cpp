@@ -80,7 +80,71 @@ void WriteAsRead(common::TIniStrings& ini, const QString& section, const QString
   ini.Lines()[line] = key + u'=';
 }
 
+// The sections of a template text with their keys and values, in text order.
+struct TKeyedText {
+  struct Section {
+    QString name;
+    QList<std::pair<QString, QString>> keys;
+  };
+  QList<Section> sections;
+
+  explicit TKeyedText(const QString& text) {
+    common::TIniStrings ini;
+    ini.SetText(text);
+    for (int i = 0; i < ini.Count(); ++i) {
+      if (ini.IsSectionLine(i)) {
+        if (!Find(ini.LineSection(i))) sections.append({ini.LineSection(i), {}});
+      } else if (!ini.TrimmedLine(i).isEmpty() && !sections.isEmpty() && ini.TrimmedLine(i).contains(u'=')) {
+        sections.last().keys.append({ini.LineKey(i), ini.LineValue(i)});
+      }
+    }
+  }
+  const Section* Find(const QString& name) const {
+    for (const Section& s : sections)
+      if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
+    return nullptr;
+  }
+  std::optional<QString> Value(const QString& section, const QString& key) const {
+    if (const Section* s = Find(section))
+      for (const auto& [k, v] : s->keys)
+        if (k.compare(key, Qt::CaseInsensitive) == 0) return v;
+    return std::nullopt;
+  }
+};
+
+// Names in order of their first appearance in any of the lists.
+void AddNew(QStringList& names, const QString& name) {
+  for (const QString& n : names)
+    if (n.compare(name, Qt::CaseInsensitive) == 0) return;
+  names << name;
+}
+
 }  // namespace
+
+QString MergeParams(const QString& base, const QString& mine, const QString& now) {
+  const TKeyedText b(base), m(mine), n(now);
+  QStringList sections;
+  for (const TKeyedText* t : {&m, &n, &b})
+    for (const auto& s : t->sections) AddNew(sections, s.name);
+  QStringList lines;
+  for (const QString& section : sections) {
+    QStringList keys;
+    for (const TKeyedText* t : {&m, &n, &b})
+      if (const auto* s = t->Find(section))
+        for (const auto& kv : s->keys) AddNew(keys, kv.first);
+    bool mineChanged = (m.Find(section) != nullptr) != (b.Find(section) != nullptr);
+    for (const QString& key : keys) mineChanged = mineChanged || m.Value(section, key) != b.Value(section, key);
+    const bool present = mineChanged ? m.Find(section) != nullptr : n.Find(section) != nullptr;
+    if (!present) continue;
+    lines << u'[' + section + u']';
+    for (const QString& key : keys) {
+      const std::optional<QString> mv = m.Value(section, key);
+      const std::optional<QString> value = mv != b.Value(section, key) ? mv : n.Value(section, key);
+      if (value) lines << key + u'=' + *value;
+    }
+  }
+  return lines.join(QStringLiteral("\r\n"));
+}
 
 QString MaterialsText(const QStringList& materials) { return materials.join(u','); }
 

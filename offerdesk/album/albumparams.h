@@ -87,6 +87,16 @@ QString SaveParams(const TAlbumParams& p);
 // Cover, inside, spread and calendar letters and the page proportion.
 QString BuildALModel(const TAlbumParams& p);
 
+// After a save another workstation's change refused: the editor's template
+// text `mine` put key by key on top of `now`, the text as stored now. A key
+// whose value mine changed from `base` (the text the editor showed: set,
+// changed or removed) keeps mine's value, every other key takes now's (or is
+// gone with it). A section is there as mine has it when mine added or removed
+// it or changed a key inside it, otherwise as now has it. The three texts as
+// SaveParams writes them; the result is read back with LoadParams, which
+// builds the model code again from the merged values.
+QString MergeParams(const QString& base, const QString& mine, const QString& now);
+
 // Materials as the template text holds them: ids joined by ",".
 QString MaterialsText(const QStringList& materials);
 

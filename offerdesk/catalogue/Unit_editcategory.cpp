@@ -87,10 +87,25 @@ void TForm_EditCategory::FormShow() {
   const bool onRow = ds && ds->Active() && ds->CurrentRow() >= 0;
   IconImage = common::BlobToBitmap(onRow ? ds->FieldByName(QStringLiteral("IKONA")).AsBytes() : QByteArray());
   common::DrawImageCentered(Image1, IconImage);
+  iconChosen_ = false;
+  if (onRow) row_.Take(*ds);
+  row_.valuesInEditor = true;
   // The bound edit shows the row's name.
-  DBAdvEdit1->setText(onRow ? ds->FieldByName(QStringLiteral("NAZWA")).AsString() : QString());
+  nameRead_ = onRow ? ds->FieldByName(QStringLiteral("NAZWA")).AsString() : QString();
+  DBAdvEdit1->setText(nameRead_);
   DBAdvEdit1->setFocus();
   Changed = false;
+}
+
+void TForm_EditCategory::ShowStoredRow() {
+  platform::DataSet& ds = *rows_;
+  const QString name = ds.FieldByName(QStringLiteral("NAZWA")).AsString();
+  QString shown = DBAdvEdit1->text();
+  if (TakeStored(shown, nameRead_, name)) DBAdvEdit1->setText(shown);
+  if (!iconChosen_) {
+    IconImage = common::BlobToBitmap(ds.FieldByName(QStringLiteral("IKONA")).AsBytes());
+    common::DrawImageCentered(Image1, IconImage);
+  }
 }
 
 void TForm_EditCategory::ZmianyNaTrue() { Changed = true; }
@@ -105,16 +120,21 @@ void TForm_EditCategory::aChangeIconExecute() {
   IconImage = QImage();
   IconImage.load(files.first());
   common::DrawImageCentered(Image1, IconImage);
+  iconChosen_ = true;
   Changed = true;
 }
 
 bool TForm_EditCategory::Save() {
   btnOK->setFocus();
   platform::DataSet& ds = *rows_;
+  if (!RowOpenForSave(res_, ds, row_)) return false;
+  if (ds.State() == platform::DataSetState::Browse) ds.Edit();
   ds.FieldByName(QStringLiteral("NAZWA")).SetString(DBAdvEdit1->text());
   // An empty picture stores empty data: a category without an icon stays so.
   ds.FieldByName(QStringLiteral("IKONA")).SetBytes(IconImage.isNull() ? QByteArray() : common::ImageToBlob(IconImage));
-  if (!PostAndCommit(res_, ds)) return false;
+  const TSaveOutcome outcome = PostAndCommit(res_, ds, &row_);
+  if (outcome == TSaveOutcome::Refused) ShowStoredRow();
+  if (outcome != TSaveOutcome::Saved) return false;
   Changed = false;
   return true;
 }

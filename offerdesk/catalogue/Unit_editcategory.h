@@ -2,6 +2,7 @@
 // The category editor: name and icon of the catalogue's current category.
 #include <QImage>
 
+#include "offerdesk/editsave.h"
 #include "platform/ui/form.h"
 
 class QAction;
@@ -60,8 +61,13 @@ class TForm_EditCategory : public platform::TForm {
  private:
   TProgramResources* res_;
   platform::DataSet* rows_;
+  TEditedRow row_;           // the row being edited, found again after a lost connection
+  QString nameRead_;          // the name as the row held it when shown or last refused
+  bool iconChosen_ = false;  // the user chose an icon since shown
   // OK's work; false when the database refused it (the dialog then stays).
   bool Save();
+  // After a refused OK: what the user did not change shows the row as stored now.
+  void ShowStoredRow();
 };
 
 extern TForm_EditCategory* Form_EditCategory;

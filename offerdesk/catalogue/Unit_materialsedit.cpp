@@ -113,14 +113,24 @@ void TForm_MaterialsEdit::FormShow() {
   // The bound controls show the row.
   platform::DataSet* ds = Row();
   const bool onRow = OnRow(ds);
-  DBAdvEdit1->setText(onRow ? ds->FieldByName(QStringLiteral("NAZWA")).AsString() : QString());
-  const QString value = onRow ? ds->FieldByName(QStringLiteral("UKLAD")).AsString() : QString();
+  read_ = onRow ? ReadRow(*ds) : TRowValues{};
+  if (onRow) row_.Take(*ds);
+  DBAdvEdit1->setText(read_.name);
+  ShowArrangement(read_.arrangement);
+  ShowSample();
+  DBAdvEdit1->setFocus();
+}
+
+TForm_MaterialsEdit::TRowValues TForm_MaterialsEdit::ReadRow(platform::DataSet& ds) {
+  return {ds.FieldByName(QStringLiteral("NAZWA")).AsString(), ds.FieldByName(QStringLiteral("UKLAD")).AsString(),
+          ds.FieldByName(QStringLiteral("FOTO")).AsBytes()};
+}
+
+void TForm_MaterialsEdit::ShowArrangement(const QString& value) {
   const QList<QRadioButton*> items = RadioItems();
   for (QRadioButton* r : items) r->setAutoExclusive(false);
   for (int i = 0; i < items.size(); ++i) items[i]->setChecked(value == QLatin1String(kValues[i]));
   for (QRadioButton* r : items) r->setAutoExclusive(true);
-  ShowSample();
-  DBAdvEdit1->setFocus();
 }
 
 void TForm_MaterialsEdit::ShowSample() {
@@ -157,8 +167,23 @@ void TForm_MaterialsEdit::aChangeSampleExecute() {
 bool TForm_MaterialsEdit::Save() {
   btnOK->setFocus();
   platform::DataSet& ds = *Row();
+  if (!RowOpenForSave(res_, ds, row_)) return false;
+  if (ds.State() == platform::DataSetState::Browse) ds.Edit();
   ds.FieldByName(QStringLiteral("NAZWA")).SetString(DBAdvEdit1->text());
-  return PostAndCommit(res_, ds);
+  TRowValues mine = ReadRow(ds);
+  const TSaveOutcome outcome = PostAndCommit(res_, ds, &row_);
+  if (outcome != TSaveOutcome::Refused) return outcome == TSaveOutcome::Saved;
+  // The row holds what is stored now; what the user changed goes on top of it.
+  const TRowValues now = ReadRow(ds);
+  if (TakeStored(mine.name, read_.name, now.name)) DBAdvEdit1->setText(mine.name);
+  TakeStored(mine.arrangement, read_.arrangement, now.arrangement);
+  TakeStored(mine.sample, read_.sample, now.sample);
+  if (mine.arrangement != now.arrangement) ds.FieldByName(QStringLiteral("UKLAD")).SetString(mine.arrangement);
+  if (mine.sample != now.sample) ds.FieldByName(QStringLiteral("FOTO")).SetBytes(mine.sample);
+  ShowArrangement(mine.arrangement);
+  ShowSample();
+  if (sampleChanged_) sampleChanged_();
+  return false;
 }
 
 void TForm_MaterialsEdit::aOkExecute() {

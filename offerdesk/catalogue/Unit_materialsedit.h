@@ -1,7 +1,10 @@
 #pragma once
 // The editor of one cover material of the materials list.
+#include <QByteArray>
+#include <QString>
 #include <functional>
 
+#include "offerdesk/editsave.h"
 #include "platform/ui/form.h"
 
 class QAction;
@@ -62,6 +65,15 @@ class TForm_MaterialsEdit : public platform::TForm {
   platform::DataSet* Row() const { return rows_; }
   bool Save();
   void ShowSample();
+  // The row's values this editor shows and writes.
+  struct TRowValues {
+    QString name, arrangement;
+    QByteArray sample;
+  };
+  static TRowValues ReadRow(platform::DataSet& ds);
+  void ShowArrangement(const QString& value);
+  TRowValues read_;  // as the row held them when shown or last refused
+  TEditedRow row_;   // the row being edited, found again after a lost connection
 };
 
 extern TForm_MaterialsEdit* Form_MaterialsEdit;

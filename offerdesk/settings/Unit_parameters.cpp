@@ -1005,8 +1005,24 @@ void TForm_Parameters::FormShow() {
   Modified = false;
 }
 
+bool TForm_Parameters::Reconnect() {
+  if (!res_ || !res_->AskReconnect || !res_->AskReconnect()) return false;
+  // Attaching again closed every list: the parameters are read from the new connection.
+  try {
+    sqlParametry->Close();
+    sqlParametry->Open();
+    return true;
+  } catch (...) {
+    res_->LogError(QStringLiteral("UPAR.OK.0"), platform::CurrentExceptionMessage());
+    return false;
+  }
+}
+
 bool TForm_Parameters::aOkExecute() {
   btnOK->setFocus();
+  // Closed since the connection was lost (a Retry that could not attach):
+  // asked again, and once attached this OK stores what the controls hold.
+  if (!sqlParametry->Active() && res_ && res_->ConnectionLost() && !Reconnect()) return false;
   bool saved = false;
   try {
     saved = SaveParameters();
@@ -1015,9 +1031,19 @@ bool TForm_Parameters::aOkExecute() {
     // A refused write: nothing of this save is kept, the values stay in the
     // controls and the dialog stays open.
     const QString message = platform::CurrentExceptionMessage();
-    if (tr_) tr_->RollbackRetaining();
-    sqlParametry->Close();
-    sqlParametry->Open();
+    if (res_) res_->LogError(QStringLiteral("UPAR.OK.0"), message);
+    if (res_ && res_->ConnectionLost()) {
+      // Said at once; the values stay in the controls for the next OK.
+      Reconnect();
+      return false;
+    }
+    try {
+      if (tr_) tr_->RollbackRetaining();
+      sqlParametry->Close();
+      sqlParametry->Open();
+    } catch (...) {
+      if (res_) res_->LogError(QStringLiteral("UPAR.OK.0"), platform::CurrentExceptionMessage());
+    }
     platform::Dialogs().MessageBox(this, message, Caption(), platform::MsgType::Error, platform::mbOK, platform::mbOK);
     return false;
   }

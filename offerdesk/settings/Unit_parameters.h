@@ -156,6 +156,9 @@ class TForm_Parameters : public platform::TForm {
   void ShowPreviewPicture(QWidget* control);
   void SetGroupEnabled(QGroupBox* group, bool enabled);
   bool aOkExecute();
+  // Says that the connection is gone (text 1023); true when attached again
+  // with the parameters read anew.
+  bool Reconnect();
   void aCancelExecute();
   void TreeView1Change(QTreeWidgetItem* node);
   void ZmianaDanychKlienta();

@@ -1,6 +1,7 @@
 // The album template text: any text (with any stored page size) reads, saves
 // and gives a model code; once saved, the text is stable over reopen and
-// save, so a template never drifts from one edit to the next.
+// save, so a template never drifts from one edit to the next; merging it
+// with another text key by key keeps what only one side changed.
 #include <cstring>
 
 #include "fuzzsupport.h"
@@ -27,5 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(third == second);
   FUZZ_CHECK(SaveParams(third) == saved2);
   FUZZ_CHECK(BuildALModel(third) == BuildALModel(second));
+
+  // Merged over another workstation's text after a refused save: a side that
+  // changed nothing gives the other side's text, whatever it holds.
+  const QString plain = SaveParams(LoadParams(QString(), sz[0], sz[1]));
+  auto reread = [&](const QString& t) { return SaveParams(LoadParams(t, sz[0], sz[1])); };
+  FUZZ_CHECK(reread(MergeParams(plain, plain, saved1)) == saved2);
+  FUZZ_CHECK(reread(MergeParams(saved1, saved1, plain)) == plain);
+  FUZZ_CHECK(reread(MergeParams(plain, saved1, plain)) == saved2);
   return 0;
 }

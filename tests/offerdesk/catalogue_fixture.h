@@ -15,9 +15,10 @@
 
 namespace odtest {
 
-// Rows of a query as "a:b:c" texts, read through a connection of its own:
+// Runs `row` on each row of a query read through a connection of its own:
 // what another program would see, that is, what was committed.
-inline QStringList Committed(const QString& path, const QString& sql) {
+inline void ForEachCommitted(const QString& path, const QString& sql,
+                             const std::function<void(platform::Query&)>& row) {
   platform::Database db;
   db.SetDatabaseName(path);
   db.Open();
@@ -25,12 +26,17 @@ inline QStringList Committed(const QString& path, const QString& sql) {
   platform::Query q(&tr);
   q.SetSQL(sql);
   q.Open();
+  for (; !q.Eof(); q.Next()) row(q);
+}
+
+// Committed rows of a query as "a:b:c" texts.
+inline QStringList Committed(const QString& path, const QString& sql) {
   QStringList rows;
-  for (; !q.Eof(); q.Next()) {
+  ForEachCommitted(path, sql, [&](platform::Query& q) {
     QStringList cells;
     for (int i = 0; i < q.FieldCount(); ++i) cells << q.Fields(i).AsString();
     rows << cells.join(':');
-  }
+  });
   return rows;
 }
 

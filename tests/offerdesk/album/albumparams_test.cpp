@@ -350,3 +350,52 @@ TEST(AlbumParams, ModelCodeLetters) {
 
 }  // namespace
 }  // namespace offerdesk
+
+// After a refusal: each key the user changed stays, every other key is the
+// other workstation's; the cover's section goes with the side that touched it.
+TEST(AlbumParams, MergingPutsTheUsersKeysOnTopOfTheStoredText) {
+  using offerdesk::TAlbumParams;
+  using offerdesk::TCoverKind;
+  TAlbumParams base;
+  base.PageWidthText = "100";
+  base.PageHeightText = "200";
+  TAlbumParams covered = base;
+  covered.HasCover = true;
+  covered.CoverWidth = 100;
+  covered.CoverHeight = 200;
+  covered.Photos = {{0, 0, 50, 100}};
+  struct Case {
+    const char* what;
+    TAlbumParams base, mine, now, expected;
+  };
+  auto with = [](TAlbumParams p, const std::function<void(TAlbumParams&)>& change) {
+    change(p);
+    return p;
+  };
+  const Case cases[] = {
+      {"different keys of one section", base, with(base, [](TAlbumParams& p) { p.MBZew = 20; }),
+       with(base, [](TAlbumParams& p) { p.Zszywka = true; }),
+       with(base, [](TAlbumParams& p) { p.MBZew = 20, p.Zszywka = true; })},
+      {"the same key: the user's value", base, with(base, [](TAlbumParams& p) { p.DefGridDensityX = 20; }),
+       with(base, [](TAlbumParams& p) { p.DefGridDensityX = 30, p.UkryjCeny = true; }),
+       with(base, [](TAlbumParams& p) { p.DefGridDensityX = 20, p.UkryjCeny = true; })},
+      {"a cover added elsewhere", base, with(base, [](TAlbumParams& p) { p.Kalendarz = 2; }),
+       with(covered, [](TAlbumParams& p) { p.CoverKind = TCoverKind::OPouch; }),
+       with(covered, [](TAlbumParams& p) { p.CoverKind = TCoverKind::OPouch, p.Kalendarz = 2; })},
+      {"a cover the user removed stays removed", covered, base,
+       with(covered, [](TAlbumParams& p) { p.SpineWidth = 7; }), base},
+      {"a cover key the user changed keeps the cover the other removed", covered,
+       with(covered, [](TAlbumParams& p) { p.SpineWidth = 7; }), base,
+       with(covered, [](TAlbumParams& p) { p.SpineWidth = 7; })},
+      {"a cover removed elsewhere", covered, with(covered, [](TAlbumParams& p) { p.UkryjCeny = true; }), base,
+       with(base, [](TAlbumParams& p) { p.UkryjCeny = true; })},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.what);
+    const QString merged = offerdesk::MergeParams(offerdesk::SaveParams(tc.base), offerdesk::SaveParams(tc.mine),
+                                                  offerdesk::SaveParams(tc.now));
+    // Read back and written again, as the editor does: the model code follows the merged values.
+    EXPECT_EQ(offerdesk::SaveParams(offerdesk::LoadParams(merged, 100, 200)).toStdString(),
+              offerdesk::SaveParams(tc.expected).toStdString());
+  }
+}
