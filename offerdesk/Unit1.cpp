@@ -1548,7 +1548,10 @@ bool TForm1::AskReconnect() {
         "The connection to the catalogue was lost; changes not saved before were not stored. Retry connects "
         "again now, otherwise OfferDesk connects again at your next command.");
   platform::Dialogs().Beep();
-  const int answer = platform::Dialogs().MessageBox(this, text, Title(), platform::MsgType::Error,
+  // Asked from an open editor's OK, the box belongs to that editor: parented
+  // to this window, the window manager would raise this window over it.
+  QWidget* modal = QApplication::activeModalWidget();
+  const int answer = platform::Dialogs().MessageBox(modal ? modal : this, text, Title(), platform::MsgType::Error,
                                                     platform::mbRetry | platform::mbCancel, platform::mbRetry);
   if (answer != platform::mrRetry) return false;
   ReconnectCatalogue();

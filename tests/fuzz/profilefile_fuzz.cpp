@@ -25,9 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The names the dialog reads, and every name the file holds.
   QStringList names{QStringLiteral("Host"), QStringLiteral("Port"), QStringLiteral("User"), QStringLiteral("Pass"),
                     QStringLiteral("Dir"),  QStringLiteral("Pasv"), QStringLiteral("SSL"),  QStringLiteral("Email")};
+  // (A name with a lone surrogate has no UTF-8 form: written, it would turn
+  // into another name, so it is not handed to the writer.)
   for (const QString& line : lines) {
     const qsizetype eq = line.indexOf(u'=');
-    if (eq >= 0) names << line.left(eq);
+    if (eq >= 0 && QStringView(line).left(eq).isValidUtf16()) names << line.left(eq);
   }
   TProfileValues values;
   bool oneLine = true;
@@ -42,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QStringList back;
   if (oneLine) {
     FUZZ_CHECK(ReadProfileFile(out, back, nullptr));
-    for (const QString& n : names) FUZZ_CHECK(ProfileValue(back, n) == ProfileValue(lines, n));
+    for (const QString& n : names) {
+      const QString value = ProfileValue(lines, n);
+      if (QStringView(value).isValidUtf16()) FUZZ_CHECK(ProfileValue(back, n) == value);
+    }
   } else {
     FUZZ_CHECK(!QFile::exists(out));
   }
