@@ -191,8 +191,11 @@ FirebirdServer::~FirebirdServer() { Stop(); }
 void FirebirdServer::Stop() {
   if (proc_.state() == QProcess::NotRunning) return;
   ::kill(pid_t(proc_.processId()), SIGTERM);
-  // With attachments open the server can take long over its own shutdown.
-  if (!proc_.waitForFinished(Scaled(5000))) {
+  // With attachments open the server can take long over its own shutdown;
+  // the tests want it gone, as after a crash, so it is not waited for long.
+  // The server is never built with the sanitizers: its grace needs no
+  // scaling.
+  if (!proc_.waitForFinished(2000)) {
     proc_.kill();
     proc_.waitForFinished(Scaled(5000));
   }
