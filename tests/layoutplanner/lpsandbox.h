@@ -28,7 +28,7 @@ class TLpSandbox {
     previous = platform::SetDialogService(std::move(d));
   }
 
-  // An empty data folder with its "Scenarios" folder, and the documents folder.
+  // An empty data folder with its "Scenarios" folder, and the desktop's folder for the user's files.
   static void ResetDataFolders() {
     QDir(platform::DataFolder()).removeRecursively();
     QDir().mkpath(platform::DataFolder() + "Scenarios");

@@ -128,7 +128,7 @@ TEST_F(MainWindow, StartsWithItsFormsFoldersAndNoDocument) {
   EXPECT_EQ(f->StatusBar1->PanelText(1), "AlbumLayoutModel:");
   EXPECT_EQ(f->AdvPageControl1->currentWidget(), f->tsNone);
   EXPECT_EQ(f->ComboBoxEx1->currentIndex(), 1);
-  // First start, no settings file: scenarios in the data folder, the rest in the Documents folder.
+  // First start, no settings file: scenarios in the data folder, the rest in the desktop's folder for the user's files.
   EXPECT_EQ(f->ScenarioDir, data + "Scenarios/");
   EXPECT_EQ(f->PhotoDir, docs);
   EXPECT_EQ(f->Resources().AlbumDir, docs);
