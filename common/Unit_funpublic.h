@@ -79,4 +79,18 @@ class TFunPublic : public platform::TForm {
 
 extern TFunPublic* FunPublic;
 
+// Numbered text `number` of the language file, filled with `args` ("" while
+// no language store exists or the file has no such text).
+template <typename... A>
+QString LangText(int number, const A&... args) {
+  return FunPublic ? FunPublic->LangText(number, args...) : QString();
+}
+
+// Numbered text `number`, or the program's default wording `fallback` when
+// the language file has none.
+inline QString LangTextOr(int number, const char* fallback) {
+  const QString text = LangText(number);
+  return text.isEmpty() ? QString::fromUtf8(fallback) : text;
+}
+
 }  // namespace common

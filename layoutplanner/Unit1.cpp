@@ -67,7 +67,7 @@ const QString kSection = QStringLiteral("Katalogi");
 
 template <typename... A>
 QString LT(int number, const A&... args) {
-  return common::FunPublic ? common::FunPublic->LangText(number, args...) : QString();
+  return common::LangText(number, args...);
 }
 
 // "Name|*.ext|Name|*.ext" as the dialogs hold it by default, in the form Qt's

@@ -65,7 +65,7 @@ namespace {
 
 template <typename... A>
 QString Text(int number, const A&... args) {
-  return common::FunPublic ? common::FunPublic->LangText(number, args...) : QString();
+  return common::LangText(number, args...);
 }
 
 }  // namespace
@@ -1153,8 +1153,7 @@ void TForm1::aAlbumCloneExecute() {
     }
     RollbackWork();
     LogError(QStringLiteral("U1.aACE.0"), message);
-    QString text = Text(1021);
-    if (text.isEmpty()) text = QStringLiteral("The album template could not be cloned.");
+    const QString text = common::LangTextOr(1021, "The album template could not be cloned.");
     platform::Dialogs().MessageBox(this, text + u'\n' + message, Title(), platform::MsgType::Error, platform::mbOK,
                                    platform::mbOK);
     ShowAlbumIcon();
@@ -1212,9 +1211,8 @@ QString FolderOf(const QString& file) { return platform::WithTrailingBackslash(Q
 // The service writes on the disk of the machine that holds the database.
 bool RefuseRemote(const QString& database) {
   if (!IsOnAnotherHost(database)) return false;
-  QString text = Text(1025);
-  if (text.isEmpty())
-    text = QStringLiteral("Backup and restore run only in OfferDesk on the computer that holds the catalogue:");
+  const QString text =
+      common::LangTextOr(1025, "Backup and restore run only in OfferDesk on the computer that holds the catalogue:");
   platform::Dialogs().Beep();
   platform::ShowMessage(text + u'\n' + database);
   return true;
@@ -1222,11 +1220,8 @@ bool RefuseRemote(const QString& database) {
 
 // Why a restore is refused while others work on the catalogue.
 QString InUseReason() {
-  QString text = Text(1026);
-  if (text.isEmpty())
-    text = QStringLiteral(
-        "Another OfferDesk or another program has the catalogue open. Close it there, then import again.");
-  return text;
+  return common::LangTextOr(
+      1026, "Another OfferDesk or another program has the catalogue open. Close it there, then import again.");
 }
 
 // Attachments to the database besides the caller's (whose connection is closed).
@@ -1542,11 +1537,10 @@ void TForm1::SayConnectionLost() {
 
 bool TForm1::AskReconnect() {
   lostToldPending_ = false;
-  QString text = Text(1023);
-  if (text.isEmpty())
-    text = QStringLiteral(
-        "The connection to the catalogue was lost; changes not saved before were not stored. Retry connects "
-        "again now, otherwise OfferDesk connects again at your next command.");
+  const QString text = common::LangTextOr(
+      1023,
+      "The connection to the catalogue was lost; changes not saved before were not stored. Retry connects again "
+      "now, otherwise OfferDesk connects again at your next command.");
   platform::Dialogs().Beep();
   // Asked from an open editor's OK, the box belongs to that editor: parented
   // to this window, the window manager would raise this window over it.

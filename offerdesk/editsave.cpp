@@ -18,8 +18,6 @@ namespace offerdesk {
 
 namespace {
 
-QString LangText(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
-
 // Attaching again closed and reopened the program's lists: the row the editor
 // edits is found again by its key (a new row is started anew with what was
 // typed), so its next OK can store what the editor holds. False when the row
@@ -47,12 +45,10 @@ bool ReconnectForRow(TProgramResources* res, platform::DataSet& ds, const TEdite
   } catch (...) {
     res->LogError(QStringLiteral("U1.AEE.0"), platform::CurrentExceptionMessage());
   }
-  QString text = LangText(1024);
-  if (text.isEmpty())
-    text = QStringLiteral(
-        "The catalogue is attached again, but the record this window edits is no longer open in it. Nothing of "
-        "this window was stored: close it and open the record again.");
-  platform::ShowMessage(text);
+  platform::ShowMessage(common::LangTextOr(
+      1024,
+      "The catalogue is attached again, but the record this window edits is no longer open in it. Nothing of "
+      "this window was stored: close it and open the record again."));
   return false;
 }
 
@@ -144,12 +140,9 @@ bool RowOpenForSave(TProgramResources* res, platform::DataSet& ds, TEditedRow& r
 }
 
 QString RecordChangedText() {
-  QString text = common::FunPublic ? common::FunPublic->LangText(1022) : QString();
-  if (text.isEmpty())
-    text = QStringLiteral(
-        "Another workstation has changed or deleted this record since it was opened here. Nothing was saved; "
-        "the record has been read again.");
-  return text;
+  return common::LangTextOr(1022,
+                            "Another workstation has changed or deleted this record since it was opened here. "
+                            "Nothing was saved; the record has been read again.");
 }
 
 int CurrentInt(platform::DataSet* ds, const QString& field) {

@@ -16,7 +16,7 @@
 namespace offerdesk {
 
 namespace {
-QString Text(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
+QString Text(int number) { return common::LangText(number); }
 
 const QString kOptions = QStringLiteral("Options");
 

@@ -26,7 +26,7 @@ namespace {
 
 template <typename... A>
 QString LT(int number, const A&... args) {
-  return common::FunPublic ? common::FunPublic->LangText(number, args...) : QString();
+  return common::LangText(number, args...);
 }
 
 // Restores the cursor on every way out, errors included.

@@ -57,13 +57,7 @@ TForm_EditAlbum* Form_EditAlbum = nullptr;
 
 namespace {
 
-QString Text(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
-
-// A numbered text, or the default wording when the language file has none.
-QString TextOr(int number, const char* fallback) {
-  const QString t = Text(number);
-  return t.isEmpty() ? QString::fromUtf8(fallback) : t;
-}
+using common::LangTextOr;
 
 const char* const kDefaultBases[3] = {"Album", "Kartę", "Rozkładówkę"};
 
@@ -278,7 +272,7 @@ int PriceBasisIndex(const QString& code) {
 
 QStringList PriceBasisTexts() {
   QStringList items;
-  for (int i = 0; i < 3; ++i) items << TextOr(3001 + i, kDefaultBases[i]);
+  for (int i = 0; i < 3; ++i) items << LangTextOr(3001 + i, kDefaultBases[i]);
   return items;
 }
 
@@ -1073,7 +1067,7 @@ bool TForm_EditAlbum::PostPendingRows() {
 }
 
 void TForm_EditAlbum::RefuseTooLong(const QString& field, int length, int limit, QWidget* focus) {
-  const QString pattern = TextOr(3005, "The field \"%s\" is too long: %d characters, at most %d can be stored.");
+  const QString pattern = LangTextOr(3005, "The field \"%s\" is too long: %d characters, at most %d can be stored.");
   if (focus) {
     TreeView1->setCurrentItem(Node(nBasic));
     focus->setFocus();
@@ -1099,7 +1093,7 @@ bool TForm_EditAlbum::CheckLengths(const QString& params) {
     return false;
   }
   if (params.size() > kAlbumParamsMaxLength) {
-    RefuseTooLong(TextOr(3006, "Album template settings"), int(params.size()), kAlbumParamsMaxLength, nullptr);
+    RefuseTooLong(LangTextOr(3006, "Album template settings"), int(params.size()), kAlbumParamsMaxLength, nullptr);
     return false;
   }
   return true;
@@ -1115,7 +1109,7 @@ bool TForm_EditAlbum::CheckSizes() {
     if (field.endsWith(u':')) field.chop(1);
     TreeView1->setCurrentItem(Node(nBasic));
     edit->setFocus();
-    const QString pattern = TextOr(3008, "The field \"%s\" must hold a whole number greater than 0.");
+    const QString pattern = LangTextOr(3008, "The field \"%s\" must hold a whole number greater than 0.");
     platform::Dialogs().MessageBox(this, platform::Format(pattern, field), Caption(), platform::MsgType::Warning,
                                    platform::mbOK, platform::mbOK);
     return false;
@@ -1192,7 +1186,7 @@ bool TForm_EditAlbum::ReopenAfterReconnect() {
   TreeView1->setCurrentItem(Node(nPricelist));
   platform::Dialogs().MessageBox(
       this,
-      TextOr(3010, "The price list and the options show what the catalogue holds: what was changed in them in this "
+      LangTextOr(3010, "The price list and the options show what the catalogue holds: what was changed in them in this "
                    "window was not stored. Enter it again before OK."),
       Caption(), platform::MsgType::Warning, platform::mbOK, platform::mbOK);
   return true;
@@ -1210,7 +1204,7 @@ void TForm_EditAlbum::aCancelExecute() {
 bool TForm_EditAlbum::AskSaveChanges() {
   if (!Changed) return true;
   const int answer = platform::Dialogs().MessageBox(
-      this, TextOr(3004, "The album template has been changed. Save the changes?"), Caption(),
+      this, LangTextOr(3004, "The album template has been changed. Save the changes?"), Caption(),
       platform::MsgType::Confirmation, platform::mbYes | platform::mbNo | platform::mbCancel, platform::mbYes);
   if (answer == platform::mrCancel) return false;
   if (answer == platform::mrYes) {
@@ -1367,7 +1361,7 @@ void TForm_EditAlbum::AdvGlowButton1Click() {
   reader.setAutoTransform(false);
   const QImage image = reader.read();
   if (image.isNull()) {
-    const QString pattern = TextOr(3007, "The file is not a picture that can be read; the icon stays as it was.");
+    const QString pattern = LangTextOr(3007, "The file is not a picture that can be read; the icon stays as it was.");
     platform::Dialogs().MessageBox(this, pattern + u'\n' + files.first() + u'\n' + reader.errorString(), Caption(),
                                    platform::MsgType::Warning, platform::mbOK, platform::mbOK);
     return;

@@ -213,7 +213,7 @@ void TForm_EditHtmlText::FormShow() {
 
 void TForm_EditHtmlText::RichEdit1_OnChange() {
   HTMLabel1->SetHtmlText(platform::SplitLines(RichEdit1->toPlainText()));
-  const QString caption = common::FunPublic ? common::FunPublic->LangText(12001) : QString();
+  const QString caption = common::LangText(12001);
   Label1->setText(caption + u' ' + QString::number(RichEdit1->StoredLength()) + QStringLiteral(" / 256"));
 }
 

@@ -21,7 +21,7 @@ TForm_EditCategory* Form_EditCategory = nullptr;
 
 namespace {
 
-QString Text(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
+QString Text(int number) { return common::LangText(number); }
 
 }  // namespace
 

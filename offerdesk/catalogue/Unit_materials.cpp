@@ -28,7 +28,7 @@ TForm_Materials* Form_Materials = nullptr;
 
 namespace {
 
-QString Text(int number) { return common::FunPublic ? common::FunPublic->LangText(number) : QString(); }
+QString Text(int number) { return common::LangText(number); }
 
 constexpr int kArrangementColumn = 3;
 

@@ -254,7 +254,7 @@ TForm_Installer::~TForm_Installer() {
 }
 
 QString TForm_Installer::Text(int number) const {
-  return common::FunPublic ? common::FunPublic->LangText(number) : QString();
+  return common::LangText(number);
 }
 
 QLineEdit* TForm_Installer::DefineEdit(int index) const {
@@ -317,12 +317,12 @@ void TForm_Installer::FormClose() { ScriptLines.reset(); }
 
 void TForm_Installer::LoadScript() {
   if (!FileExists(ScriptPath)) {
-    platform::ShowMessage(common::FunPublic ? common::FunPublic->LangText(11011, ScriptPath) : QString());
+    platform::ShowMessage(common::LangText(11011, ScriptPath));
     return;
   }
   QString error;
   if (!ScriptLines->LoadFromFile(ScriptPath, &error)) {
-    platform::ShowMessage(common::FunPublic ? common::FunPublic->LangText(11011, ScriptPath) : QString());
+    platform::ShowMessage(common::LangText(11011, ScriptPath));
     return;
   }
   for (int i = 0; i < int(kInstallerDefines.size()); ++i)
@@ -335,7 +335,7 @@ void TForm_Installer::LoadScript() {
 bool TForm_Installer::SaveScript() {
   for (int i = 0; i < int(kInstallerDefines.size()); ++i) {
     if (!IsSafeDefineValue(DefineEdit(i)->text())) {
-      platform::ShowMessage(common::FunPublic ? common::FunPublic->LangText(11014, FieldCaption(i)) : QString());
+      platform::ShowMessage(common::LangText(11014, FieldCaption(i)));
       DefineEdit(i)->setFocus();
       return false;
     }
@@ -483,7 +483,7 @@ void TForm_Installer::aGenerateExecute() {
     return;
   }
   if (!FileExists(ScriptPath)) {
-    platform::ShowMessage(common::FunPublic ? common::FunPublic->LangText(11003, ScriptPath) : QString());
+    platform::ShowMessage(common::LangText(11003, ScriptPath));
     return;
   }
   if (!CheckInstallerFields()) return;

@@ -458,7 +458,7 @@ TForm_StandardData::~TForm_StandardData() {
 }
 
 QString TForm_StandardData::Text(int number) const {
-  return common::FunPublic ? common::FunPublic->LangText(number) : QString();
+  return common::LangText(number);
 }
 
 QString TForm_StandardData::CellText(int row, int column) const {

@@ -161,7 +161,7 @@ TFrame_Tabela::TFrame_Tabela(QWidget* parent, const QString& name) : platform::T
 TFrame_Tabela::~TFrame_Tabela() = default;
 
 QString TFrame_Tabela::Text(int number) const {
-  return common::FunPublic ? common::FunPublic->LangText(number) : QString();
+  return common::LangText(number);
 }
 
 QTableWidgetItem* TFrame_Tabela::Item(int col, int row) const { return SG1->item(row, col); }

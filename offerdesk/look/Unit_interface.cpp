@@ -284,7 +284,7 @@ TForm_Interface::~TForm_Interface() {
 }
 
 QString TForm_Interface::Text(int number) const {
-  return common::FunPublic ? common::FunPublic->LangText(number) : QString();
+  return common::LangText(number);
 }
 
 void TForm_Interface::Log(const QString& tag, const QString& message, bool show) {

@@ -771,7 +771,7 @@ void TForm_Parameters::SetTransaction(platform::Transaction* tr) {
 }
 
 QString TForm_Parameters::Text(int number) const {
-  return common::FunPublic ? common::FunPublic->LangText(number) : QString();
+  return common::LangText(number);
 }
 
 QString TForm_Parameters::ReadParam(const QString& section, const QString& name, const QString& def, bool base64) {
