@@ -202,7 +202,6 @@ bool ReadPngStream(const QByteArray& bytes, TPngStream& out, QString* why) {
   for (qint64 p = 8; p < n && !ended;) {
     TChunk chunk;
     if (!NextChunk(b, n, p, chunk, why)) return false;
-    const uchar* type = chunk.Type;
     const uchar* data = chunk.Data;
     const uint32_t len = chunk.Length;
     const bool first = colourType < 0;
@@ -213,7 +212,7 @@ bool ReadPngStream(const QByteArray& bytes, TPngStream& out, QString* why) {
       continue;
     }
     if (!chunk.CrcMatches()) return Fail(why, "a chunk's CRC does not match");
-    if (std::memcmp(type, "IHDR", 4) == 0) {
+    if (chunk.Is("IHDR")) {
       if (!first || len != 13) return Fail(why, "bad IHDR");
       const uint32_t w = Be32(data), h = Be32(data + 4);
       const int depth = data[8], compression = data[10], filter = data[11], interlace = data[12];
@@ -229,7 +228,7 @@ bool ReadPngStream(const QByteArray& bytes, TPngStream& out, QString* why) {
       png.Width = int(w);
       png.Height = int(h);
       png.Components = colourType == 2 ? 3 : 1;
-    } else if (std::memcmp(type, "PLTE", 4) == 0) {
+    } else if (chunk.Is("PLTE")) {
       if (!idat.empty() || !png.Palette.isEmpty() || len == 0 || len > 768 || len % 3 != 0 || colourType == 0)
         return Fail(why, "bad PLTE");
       // A truecolour picture's palette is only a suggestion for displays.
@@ -239,17 +238,17 @@ bool ReadPngStream(const QByteArray& bytes, TPngStream& out, QString* why) {
       if (!idat.empty() || png.Palette.isEmpty() || !trns.isNull() || qsizetype(len) > png.Palette.size() / 3)
         return Fail(why, "bad tRNS");
       trns = QByteArray(reinterpret_cast<const char*>(data), qsizetype(len));
-    } else if (std::memcmp(type, "IDAT", 4) == 0) {
+    } else if (chunk.Is("IDAT")) {
       if (idatDone) return Fail(why, "IDAT chunks are not consecutive");
       if (colourType == 3 && png.Palette.isEmpty()) return Fail(why, "no palette");
       idat.emplace_back(data - b, qint64(len));
       idatBytes += len;
-    } else if (std::memcmp(type, "IEND", 4) == 0) {
+    } else if (chunk.Is("IEND")) {
       ended = true;
     } else {
       return Fail(why, "an unknown critical chunk");
     }
-    if (!idat.empty() && std::memcmp(type, "IDAT", 4) != 0) idatDone = true;
+    if (!idat.empty() && !chunk.Is("IDAT")) idatDone = true;
   }
   if (!ended) return Fail(why, "no IEND");
   if (idatBytes == 0) return Fail(why, "no IDAT");
